@@ -1,0 +1,28 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the build needs.
+CODESWAP_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev
+nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev libsimpleini-dev libcli11-dev
+libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb xauth cmake pkg-config g++"
+
+codeswap_install_deps() {
+  local missing=()
+  for p in $CODESWAP_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "error: these packages are missing and I cannot install them without root or sudo:" >&2
+      echo "  ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  if ! { $sudo apt-get install -y --no-install-recommends "${missing[@]}" ||
+         { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }; }; then
+    echo "error: could not install: ${missing[*]}" >&2
+    return 1
+  fi
+}
+
+codeswap_jobs() { nproc 2>/dev/null || echo 2; }
