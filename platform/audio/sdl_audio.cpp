@@ -1,0 +1,71 @@
+#include "platform/audio/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/assets/asset_store.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRate = 44100;
+
+// A short, soft tick: a decaying 1.8 kHz tone, 30 ms long.
+std::vector<short> synth_click() {
+  const int n = kRate * 30 / 1000;
+  std::vector<short> samples(static_cast<size_t>(n) * 2);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double v = std::sin(2 * M_PI * 1800 * t) * std::exp(-t * 160) * 0.35;
+    samples[2 * i] = samples[2 * i + 1] = static_cast<short>(v * 32767);
+  }
+  return samples;
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(const AssetStore& assets) : assets_(assets) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "audio: no audio (%s); staying silent\n", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::fprintf(stderr, "audio: cannot open the device (%s); staying silent\n", Mix_GetError());
+    return;
+  }
+  open_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+  for (auto& [n, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  if (open_) Mix_CloseAudio();
+}
+
+Mix_Chunk* SdlAudio::chunk(int sound) {
+  auto it = chunks_.find(sound);
+  if (it != chunks_.end()) return it->second;
+  const SoundAsset* s = assets_.sound(sound);
+  Mix_Chunk* c = nullptr;
+  if (s && s->synth == "click") {
+    std::vector<short>& samples = synthesised_[sound] = synth_click();
+    c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                          static_cast<Uint32>(samples.size() * sizeof(short)));
+  } else if (s && !s->file.empty()) {
+    c = Mix_LoadWAV(s->file.c_str());
+  }
+  chunks_[sound] = c;
+  return c;
+}
+
+void SdlAudio::play(int sound, int priority) {
+  (void)priority;  // one channel per play; the mixer has enough for a click at a time
+  if (!open_) return;
+  if (Mix_Chunk* c = chunk(sound)) Mix_PlayChannel(-1, c, 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,427 @@
+#include "platform/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/assets/asset_store.h"
+#include "platform/render/ttf_font_metrics.h"
+
+namespace platform {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+SDL_Color to_sdl(int colour, double alpha) {
+  const auto byte = [](double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); };
+  return SDL_Color{static_cast<Uint8>(colour & 255), static_cast<Uint8>((colour >> 8) & 255),
+                   static_cast<Uint8>((colour >> 16) & 255), byte(alpha * 255)};
+}
+
+SDL_Color mix(SDL_Color a, SDL_Color b, double t) {
+  const auto lerp = [t](Uint8 x, Uint8 y) {
+    return static_cast<Uint8>(std::lround(x + (static_cast<double>(y) - x) * t));
+  };
+  return SDL_Color{lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+}
+
+SDL_Vertex vertex(double x, double y, SDL_Color c, double u = 0, double v = 0) {
+  return SDL_Vertex{SDL_FPoint{static_cast<float>(x), static_cast<float>(y)}, c,
+                    SDL_FPoint{static_cast<float>(u), static_cast<float>(v)}};
+}
+
+// Points around an ellipse or a rounded rectangle, clockwise on screen from the right.
+std::vector<SDL_FPoint> outline_points(const ShapeDraw& d) {
+  std::vector<SDL_FPoint> pts;
+  const double x1 = std::min(d.x1, d.x2), x2 = std::max(d.x1, d.x2);
+  const double y1 = std::min(d.y1, d.y2), y2 = std::max(d.y1, d.y2);
+  const int n = std::max(3, d.segments);
+  if (d.kind == ShapeKind::ellipse) {
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * kPi * i / n;
+      pts.push_back({static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a))});
+    }
+    return pts;
+  }
+  const double rx = std::min(d.radius_x / 2, (x2 - x1) / 2), ry = std::min(d.radius_y / 2, (y2 - y1) / 2);
+  const int per_corner = std::max(2, n / 4);
+  const double centres[4][2] = {{x2 - rx, y2 - ry}, {x1 + rx, y2 - ry}, {x1 + rx, y1 + ry}, {x2 - rx, y1 + ry}};
+  for (int c = 0; c < 4; ++c) {
+    for (int i = 0; i <= per_corner; ++i) {
+      const double a = kPi / 2 * (c + static_cast<double>(i) / per_corner);
+      pts.push_back({static_cast<float>(centres[c][0] + rx * std::cos(a)),
+                     static_cast<float>(centres[c][1] + ry * std::sin(a))});
+    }
+  }
+  return pts;
+}
+
+// A band of the given width along the segment a-b, as two triangles.
+void push_band(std::vector<SDL_Vertex>& v, SDL_FPoint a, SDL_FPoint b, double width, SDL_Color ca,
+               SDL_Color cb) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len = std::hypot(dx, dy);
+  if (len == 0) return;
+  const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  const SDL_Vertex p0 = vertex(a.x + nx, a.y + ny, ca), p1 = vertex(b.x + nx, b.y + ny, cb);
+  const SDL_Vertex p2 = vertex(b.x - nx, b.y - ny, cb), p3 = vertex(a.x - nx, a.y - ny, ca);
+  v.insert(v.end(), {p0, p1, p2, p0, p2, p3});
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(const AssetStore& assets, TtfFontMetrics& metrics, int width, int height)
+    : Renderer(assets, metrics), ttf_(metrics), width_(width), height_(height) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::headless(const AssetStore& assets,
+                                                   TtfFontMetrics& metrics, int width, int height) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets, metrics, width, height));
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!r->surface_) return nullptr;
+  r->sdl_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->sdl_) return nullptr;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::windowed(const AssetStore& assets,
+                                                   TtfFontMetrics& metrics, SDL_Window* window,
+                                                   int width, int height) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets, metrics, width, height));
+  r->window_ = window;
+  r->sdl_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                                SDL_RENDERER_PRESENTVSYNC);
+  if (!r->sdl_) r->sdl_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r->sdl_) return nullptr;
+  r->screen_ = SDL_CreateTexture(r->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!r->screen_) return nullptr;
+  SDL_SetTextureScaleMode(r->screen_, SDL_ScaleModeLinear);
+  return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, t] : frames_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : lines_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
+  if (screen_) SDL_DestroyTexture(screen_);
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::window_to_screen(int wx, int wy, double& sx, double& sy) const {
+  if (!window_) {
+    sx = wx, sy = wy;
+    return;
+  }
+  int ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ww, &wh);
+  int lw = 0, lh = 0;
+  SDL_GetWindowSize(window_, &lw, &lh);
+  // Window coordinates may differ from output pixels on high-density displays.
+  const double density = lw > 0 ? static_cast<double>(ww) / lw : 1;
+  const double scale = std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
+  const double ox = (ww - width_ * scale) / 2, oy = (wh - height_ * scale) / 2;
+  sx = (wx * density - ox) / scale;
+  sy = (wy * density - oy) / scale;
+}
+
+void SdlRenderer::set_texture_filter(bool on) { Renderer::set_texture_filter(on); }
+
+SDL_Texture* SdlRenderer::frame_texture(int image_number, int frame) {
+  const ImageAsset* a = assets_.image(image_number);
+  if (!a || a->frames.empty()) return nullptr;
+  const int n = static_cast<int>(a->frames.size());
+  frame = ((frame % n) + n) % n;
+  auto key = std::make_pair(image_number, frame);
+  auto it = frames_.find(key);
+  if (it != frames_.end()) return it->second;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, a->frames[frame]);
+  frames_[key] = t;
+  return t;
+}
+
+SDL_Texture* SdlRenderer::line_texture(int font, const std::string& line) {
+  std::string key = std::to_string(font) + '\x1f' + line;
+  auto it = lines_.find(key);
+  if (it != lines_.end()) return it->second;
+  if (lines_.size() > 2048) {  // drop the cache rather than let it grow without bound
+    for (auto& [k, t] : lines_) SDL_DestroyTexture(t);
+    lines_.clear();
+  }
+  TTF_Font* f = ttf_.handle(font);
+  SDL_Texture* t = nullptr;
+  if (f && !line.empty()) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (s) {
+      t = SDL_CreateTextureFromSurface(sdl_, s);
+      SDL_FreeSurface(s);
+    }
+  }
+  lines_[key] = t;
+  return t;
+}
+
+void SdlRenderer::apply_blend(SDL_Texture* texture) {
+  const SDL_BlendMode mode = blend() == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureScaleMode(texture, texture_filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, mode);
+}
+
+void SdlRenderer::image(const ImageDraw& d) {
+  const ImageAsset* a = assets_.image(d.image);
+  SDL_Texture* t = frame_texture(d.image, d.frame);
+  if (!a || !t) return;
+  apply_blend(t);
+  const SDL_Color c = to_sdl(d.tint, d.alpha * 1.0);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  SDL_Rect src{0, 0, a->width, a->height};
+  if (d.width >= 0) {
+    src = SDL_Rect{static_cast<int>(d.left), static_cast<int>(d.top), static_cast<int>(d.width),
+                   static_cast<int>(d.height)};
+  }
+  const double ax = std::abs(d.xscale), ay = std::abs(d.yscale);
+  const double ox = d.use_origin ? a->origin_x : 0, oy = d.use_origin ? a->origin_y : 0;
+  // The origin point inside the drawn rectangle, after mirroring.
+  const double px = (d.xscale < 0 ? src.w - ox : ox) * ax;
+  const double py = (d.yscale < 0 ? src.h - oy : oy) * ay;
+  SDL_FRect dst{static_cast<float>(d.x - px), static_cast<float>(d.y - py),
+                static_cast<float>(src.w * ax), static_cast<float>(src.h * ay)};
+  SDL_FPoint centre{static_cast<float>(px), static_cast<float>(py)};
+  int flip = SDL_FLIP_NONE;
+  if (d.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (d.yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  // Angles are counterclockwise on screen; SDL turns clockwise.
+  SDL_RenderCopyExF(sdl_, t, &src, &dst, -d.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (effect() >= 0) {
+    const EffectAsset* e = assets_.effect(effect());
+    if (e && e->name == "sh_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h);
+  }
+}
+
+// SDL_Renderer runs no custom fragment shaders, so effects are named overlays drawn over what
+// the effect covers. The scan-line effect darkens every third row, drifting with its "time"
+// uniform, at the strength of its "intensity" uniform (default 0.35).
+void SdlRenderer::scanlines_over(double x, double y, double w, double h) {
+  const auto uniform = [this](const char* name, float fallback) {
+    auto it = uniforms_.find(name);
+    return it == uniforms_.end() || it->second.empty() ? fallback : it->second[0];
+  };
+  const float intensity = uniform("intensity", 0.35f);
+  const int offset = static_cast<int>(uniform("time", 0)) % 3;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, static_cast<Uint8>(std::clamp(intensity, 0.f, 1.f) * 255 * alpha()));
+  for (double row = y + offset; row < y + h; row += 3) {
+    SDL_FRect line{static_cast<float>(x), static_cast<float>(row), static_cast<float>(w), 1};
+    SDL_RenderFillRectF(sdl_, &line);
+  }
+}
+
+void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
+  const double block_h = layout.height;
+  const double block_w = layout.width;
+  double top = 0;
+  if (d.valign == VAlign::middle) top = -block_h / 2;
+  if (d.valign == VAlign::bottom) top = -block_h;
+  const double rad = d.angle * kPi / 180;
+  const double cs = std::cos(rad), sn = std::sin(rad);
+  const auto place = [&](double lx, double ly) {
+    const double sx = lx * d.xscale, sy = ly * d.yscale;
+    return SDL_FPoint{static_cast<float>(d.x + sx * cs + sy * sn), static_cast<float>(d.y - sx * sn + sy * cs)};
+  };
+  double block_left = 0;
+  if (d.halign == HAlign::center) block_left = -block_w / 2;
+  if (d.halign == HAlign::right) block_left = -block_w;
+  const SDL_Color tl = to_sdl(d.colours[0], d.alpha), tr = to_sdl(d.colours[1], d.alpha);
+  const SDL_Color br = to_sdl(d.colours[2], d.alpha), bl = to_sdl(d.colours[3], d.alpha);
+  const auto colour_at = [&](double lx, double ly) {
+    const double u = block_w > 0 ? std::clamp((lx - block_left) / block_w, 0.0, 1.0) : 0;
+    const double v = block_h > 0 ? std::clamp((ly - top) / block_h, 0.0, 1.0) : 0;
+    return mix(mix(tl, tr, u), mix(bl, br, u), v);
+  };
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    SDL_Texture* t = line_texture(d.font, line.text);
+    if (!t) continue;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    double left = 0;
+    if (d.halign == HAlign::center) left = -line.width / 2;
+    if (d.halign == HAlign::right) left = -line.width;
+    const double y0 = top + static_cast<double>(i) * layout.separation, y1 = y0 + th;
+    const double x0 = left, x1 = left + tw;
+    apply_blend(t);
+    SDL_Vertex v[4];
+    const SDL_FPoint p0 = place(x0, y0), p1 = place(x1, y0), p2 = place(x1, y1), p3 = place(x0, y1);
+    v[0] = vertex(p0.x, p0.y, colour_at(x0, y0), 0, 0);
+    v[1] = vertex(p1.x, p1.y, colour_at(x1, y0), 1, 0);
+    v[2] = vertex(p2.x, p2.y, colour_at(x1, y1), 1, 1);
+    v[3] = vertex(p3.x, p3.y, colour_at(x0, y1), 0, 1);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, t, v, 4, idx, 6);
+  }
+}
+
+void SdlRenderer::shape(const ShapeDraw& d) {
+  apply_blend(nullptr);
+  std::vector<SDL_Vertex> v;
+  const SDL_Color c0 = to_sdl(d.colours[0], d.alpha), c1 = to_sdl(d.colours[1], d.alpha);
+  switch (d.kind) {
+    case ShapeKind::line:
+      push_band(v, {float(d.x1), float(d.y1)}, {float(d.x2), float(d.y2)}, std::max(1.0, d.width), c0, c1);
+      break;
+    case ShapeKind::triangle: {
+      SDL_FPoint p[3] = {{float(d.x1), float(d.y1)}, {float(d.x2), float(d.y2)}, {float(d.x3), float(d.y3)}};
+      if (d.outline) {
+        for (int i = 0; i < 3; ++i) push_band(v, p[i], p[(i + 1) % 3], d.width, c0, c0);
+      } else {
+        for (auto& q : p) v.push_back(vertex(q.x, q.y, c0));
+      }
+      break;
+    }
+    case ShapeKind::rectangle: {
+      const float x1 = float(std::min(d.x1, d.x2)), x2 = float(std::max(d.x1, d.x2));
+      const float y1 = float(std::min(d.y1, d.y2)), y2 = float(std::max(d.y1, d.y2));
+      const SDL_Color k[4] = {c0, c1, to_sdl(d.colours[2], d.alpha), to_sdl(d.colours[3], d.alpha)};
+      const SDL_FPoint p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+      if (d.outline) {
+        for (int i = 0; i < 4; ++i) push_band(v, p[i], p[(i + 1) % 4], d.width, k[i], k[(i + 1) % 4]);
+      } else {
+        v = {vertex(x1, y1, k[0]), vertex(x2, y1, k[1]), vertex(x2, y2, k[2]),
+             vertex(x1, y1, k[0]), vertex(x2, y2, k[2]), vertex(x1, y2, k[3])};
+      }
+      break;
+    }
+    case ShapeKind::ellipse:
+    case ShapeKind::round_rectangle: {
+      const std::vector<SDL_FPoint> pts = outline_points(d);
+      const float cx = float((d.x1 + d.x2) / 2), cy = float((d.y1 + d.y2) / 2);
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const SDL_FPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+        if (d.outline) {
+          push_band(v, a, b, d.width, c1, c1);
+        } else {
+          v.insert(v.end(), {vertex(cx, cy, c0), vertex(a.x, a.y, c1), vertex(b.x, b.y, c1)});
+        }
+      }
+      break;
+    }
+  }
+  if (!v.empty()) SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+int SdlRenderer::target_create(int w, int h) {
+  if (w <= 0 || h <= 0) return -1;
+  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return -1;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  const int id = next_target_++;
+  targets_[id] = t;
+  return id;
+}
+
+bool SdlRenderer::target_exists(int id) const { return targets_.count(id) > 0; }
+
+void SdlRenderer::target_free(int id) {
+  auto it = targets_.find(id);
+  if (it == targets_.end()) return;
+  if (current_target_ == id) target_reset();
+  SDL_DestroyTexture(it->second);
+  targets_.erase(it);
+}
+
+bool SdlRenderer::target_set(int id) {
+  auto it = targets_.find(id);
+  if (it == targets_.end()) return false;
+  if (SDL_SetRenderTarget(sdl_, it->second) != 0) return false;
+  current_target_ = id;
+  return true;
+}
+
+void SdlRenderer::target_reset() {
+  SDL_SetRenderTarget(sdl_, screen_);
+  current_target_ = -1;
+}
+
+void SdlRenderer::targets_lost() {
+  // The textures' contents are gone; owners see that the target no longer exists and recreate it.
+  for (auto& [id, t] : targets_) SDL_DestroyTexture(t);
+  targets_.clear();
+  current_target_ = -1;
+}
+
+void SdlRenderer::clear(int colour, double alpha) {
+  const SDL_Color c = to_sdl(colour, alpha);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(sdl_);
+}
+
+void SdlRenderer::draw_target_part(int id, double left, double top, double w, double h, double x,
+                                   double y, double alpha) {
+  auto it = targets_.find(id);
+  if (it == targets_.end()) return;
+  apply_blend(it->second);
+  SDL_SetTextureColorMod(it->second, 255, 255, 255);
+  SDL_SetTextureAlphaMod(it->second, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255));
+  const SDL_Rect src{int(left), int(top), int(w), int(h)};
+  const SDL_FRect dst{float(x), float(y), float(w), float(h)};
+  SDL_RenderCopyF(sdl_, it->second, &src, &dst);
+}
+
+int SdlRenderer::target_width(int id) const {
+  auto it = targets_.find(id);
+  int w = 0, h = 0;
+  if (it != targets_.end()) SDL_QueryTexture(it->second, nullptr, nullptr, &w, &h);
+  return w;
+}
+
+int SdlRenderer::target_height(int id) const {
+  auto it = targets_.find(id);
+  int w = 0, h = 0;
+  if (it != targets_.end()) SDL_QueryTexture(it->second, nullptr, nullptr, &w, &h);
+  return h;
+}
+
+void SdlRenderer::begin_frame(int clear_colour) {
+  SDL_SetRenderTarget(sdl_, screen_);
+  current_target_ = -1;
+  clear(clear_colour, 1);
+}
+
+void SdlRenderer::end_frame() {
+  if (!window_) return;
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  int ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ww, &wh);
+  const double scale = std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
+  const SDL_FRect dst{float((ww - width_ * scale) / 2), float((wh - height_ * scale) / 2),
+                      float(width_ * scale), float(height_ * scale)};
+  SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopyF(sdl_, screen_, nullptr, &dst);
+  SDL_RenderPresent(sdl_);
+}
+
+bool SdlRenderer::save_png(const std::string& path) {
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  SDL_SetRenderTarget(sdl_, screen_);
+  const int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  SDL_SetRenderTarget(sdl_, previous);
+  bool ok = rc == 0 && IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace platform
