@@ -1,0 +1,212 @@
+#include "platform/storage/ini_file.h"
+
+// Debian's SimpleIni keeps its template bodies behind SI_IMPLEMENTATION; this file is the one
+// user, so it takes them here and needs no library. No wide-character conversion is used.
+#define SI_IMPLEMENTATION
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "platform/device/debug_log.h"
+#include "platform/storage/atomic_file.h"
+
+namespace platform {
+namespace {
+
+enum class Role { kSection, kKey, kValue };
+
+bool needs_escape(Role role, std::string_view text, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c == '\\' || c < 0x20 || c == 0x7f) return true;
+  // SimpleIni trims spaces around names and values.
+  if (c == ' ' && (i == 0 || i + 1 == text.size())) return true;
+  switch (role) {
+    case Role::kSection:
+      return c == ']';
+    case Role::kKey:
+      return c == '=' || (i == 0 && (c == ';' || c == '#' || c == '['));
+    case Role::kValue:
+      return false;
+  }
+  return false;
+}
+
+std::string escape(Role role, std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!needs_escape(role, text, i)) {
+      out += static_cast<char>(c);
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    }
+  }
+  return out;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      if (text[i + 1] == '\\') {
+        out += '\\';
+        ++i;
+        continue;
+      }
+      if (text[i + 1] == 'x' && i + 3 < text.size()) {
+        const int high = hex_digit(text[i + 2]);
+        const int low = hex_digit(text[i + 3]);
+        if (high >= 0 && low >= 0) {
+          out += static_cast<char>(high * 16 + low);
+          i += 3;
+          continue;
+        }
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string_view trim_spaces(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+struct SimpleIniFile::Document {
+  CSimpleIniCaseA ini;
+};
+
+std::string number_text(double value) {
+  char buffer[64];
+  std::to_chars_result result;
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+  } else {
+    result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  }
+  return std::string(buffer, result.ptr);
+}
+
+SimpleIniFile::SimpleIniFile() : document_(std::make_unique<Document>()) {}
+
+SimpleIniFile::~SimpleIniFile() { close(); }
+
+bool SimpleIniFile::open(const std::filesystem::path& path) {
+  close();
+  document_ = std::make_unique<Document>();
+  path_ = path;
+  open_ = true;
+  changed_ = false;
+  unreadable_ = false;
+
+  std::optional<std::string> data = read_whole_file(path);
+  if (!data) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (!exists && !error) return true;  // a missing file reads as empty
+    unreadable_ = true;
+    debug_log().warn("cannot read the INI file " + path.string() + "; it will not be replaced");
+    return false;
+  }
+  // SimpleIni stops at a zero byte; treat one as a line break so the rest is still read.
+  for (char& c : *data) {
+    if (c == '\0') c = '\n';
+  }
+  if (document_->ini.LoadData(data->data(), data->size()) < 0) {
+    debug_log().warn("cannot parse the INI file " + path.string());
+    document_ = std::make_unique<Document>();
+  }
+  return true;
+}
+
+bool SimpleIniFile::section_exists(std::string_view section) const {
+  if (!open_ || section.empty()) return false;
+  return document_->ini.SectionExists(escape(Role::kSection, section).c_str());
+}
+
+std::string SimpleIniFile::read(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+  if (!open_ || section.empty() || key.empty()) return std::string(fallback);
+  const char* value = document_->ini.GetValue(escape(Role::kSection, section).c_str(),
+                                              escape(Role::kKey, key).c_str(), nullptr);
+  if (value == nullptr) return std::string(fallback);
+  return unescape(value);
+}
+
+double SimpleIniFile::read_number(std::string_view section, std::string_view key,
+                                  double fallback) const {
+  const std::string value = read(section, key, "");  // missing reads as "", which is no number
+  const std::string_view text = trim_spaces(value);
+  double number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
+  return number;
+}
+
+bool SimpleIniFile::write(std::string_view section, std::string_view key, std::string_view value) {
+  if (!open_) {
+    debug_log().warn("INI write without an open file, ignored");
+    return false;
+  }
+  if (section.empty() || key.empty()) {
+    debug_log().warn("INI write with an empty section or key, ignored");
+    return false;
+  }
+  const std::string stored_section = escape(Role::kSection, section);
+  const std::string stored_key = escape(Role::kKey, key);
+  const std::string stored_value = escape(Role::kValue, value);
+  const char* old = document_->ini.GetValue(stored_section.c_str(), stored_key.c_str(), nullptr);
+  if (old != nullptr && stored_value == old) return true;
+  if (document_->ini.SetValue(stored_section.c_str(), stored_key.c_str(), stored_value.c_str()) <
+      0) {
+    debug_log().warn("INI write failed in " + path_.string());
+    return false;
+  }
+  changed_ = true;
+  return true;
+}
+
+bool SimpleIniFile::write_number(std::string_view section, std::string_view key, double value) {
+  return write(section, key, number_text(value));
+}
+
+bool SimpleIniFile::close() {
+  if (!open_) return true;
+  open_ = false;
+  if (!changed_) return true;
+  changed_ = false;
+  if (unreadable_) {
+    debug_log().warn("not replacing the unreadable INI file " + path_.string() +
+                     "; its changes are lost");
+    return false;
+  }
+  std::string text;
+  if (document_->ini.Save(text) < 0) {
+    debug_log().warn("cannot format the INI file " + path_.string());
+    return false;
+  }
+  return write_file_atomically(path_, text);
+}
+
+}  // namespace platform
