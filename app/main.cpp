@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include "app/app_runner.h"
+#include "app/app_settings.h"
+
+int main(int argc, char** argv) {
+  codeswap::AppSettings settings;
+  if (const int code = codeswap::parse_settings(argc, argv, settings); code >= 0) return code;
+  return codeswap::AppRunner(std::move(settings)).run();
+}
