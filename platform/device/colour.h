@@ -1,0 +1,21 @@
+#pragma once
+// The app's colours: 24-bit integers with blue in the top byte and red in the low byte
+// (0xBBGGRR), so 255 is red and 4235519 the orange accent.
+
+#include <cstdint>
+
+namespace platform {
+
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Channels outside 0 to 255 are clamped.
+int32_t make_colour(int red, int green, int blue);
+Rgb split_colour(int32_t colour);
+// Each channel moved from `a` toward `b` by `amount` (0 gives a, 1 gives b; clamped to that range),
+// rounded to the nearest level.
+int32_t merge_colour(int32_t a, int32_t b, double amount);
+
+}  // namespace platform
