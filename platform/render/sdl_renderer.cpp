@@ -202,7 +202,7 @@ void SdlRenderer::image(const ImageDraw& d) {
   SDL_RenderCopyExF(sdl_, t, &src, &dst, -d.angle, &centre, static_cast<SDL_RendererFlip>(flip));
   if (effect() >= 0) {
     const EffectAsset* e = assets_.effect(effect());
-    if (e && e->name == "sh_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h);
+    if (e && e->name == "shd_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h);
   }
 }
 
