@@ -1,0 +1,47 @@
+#include "platform/json/as_received.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+AsReceived AsReceived::from_json(const nlohmann::json& value) {
+  AsReceived received;
+  if (value.is_string()) {
+    received.text_ = value.get_ref<const std::string&>();
+  } else if (value.is_number_unsigned()) {
+    received.text_ = std::to_string(value.get<std::uint64_t>());
+    received.number_ = true;
+  } else if (value.is_number_integer()) {
+    received.text_ = std::to_string(value.get<std::int64_t>());
+    received.number_ = true;
+  } else if (value.is_number_float()) {
+    // The shortest spelling that reads back as the same double: 1.5 stays "1.5".
+    received.text_ = value.dump();
+    received.number_ = true;
+  }
+  return received;
+}
+
+AsReceived AsReceived::from_text(std::string text) {
+  AsReceived received;
+  received.text_ = std::move(text);
+  return received;
+}
+
+AsReceived AsReceived::from_integer(long long value) {
+  AsReceived received;
+  received.text_ = std::to_string(value);
+  received.number_ = true;
+  return received;
+}
+
+std::optional<double> AsReceived::parse_number(std::string_view text) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+double AsReceived::to_number() const { return parse_number(text_).value_or(0); }
