@@ -1,0 +1,9 @@
+#include "platform/http/http_client.h"
+
+#include <atomic>
+
+int HttpClient::next_handle() {
+  // Shared by every client so that a handle names one request in the whole process.
+  static std::atomic<int> last{0};
+  return ++last;
+}
