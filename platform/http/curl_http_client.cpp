@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+namespace platform {
+
 struct CurlHttpClient::Transfer {
   int id = 0;
   std::string received;
@@ -142,3 +144,5 @@ void CurlHttpClient::fail_now(int id, std::string error) {
   reply.error = std::move(error);
   ready_.push_back(std::move(reply));
 }
+
+}  // namespace platform

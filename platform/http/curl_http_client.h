@@ -10,6 +10,8 @@
 
 #include "platform/http/http_client.h"
 
+namespace platform {
+
 // The HttpClient on libcurl's multi interface. All work happens inside poll() and wait_for_any()
 // on the caller's thread; destroying the client abandons whatever is still in flight.
 class CurlHttpClient : public HttpClient {
@@ -47,3 +49,5 @@ class CurlHttpClient : public HttpClient {
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
   std::vector<HttpReply> ready_;
 };
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // One finished request. `status` is the HTTP status (200 to 299) when the request succeeded and
 // HttpReply::kFailed for everything else: no connection, DNS, TLS, time-out, a non-2xx status.
 // `result` is the body of a success and always empty for a failure, so a failed reply can never be
@@ -45,3 +47,5 @@ class HttpClient {
  protected:
   static int next_handle();
 };
+
+}  // namespace platform

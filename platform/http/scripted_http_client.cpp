@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace platform {
+
 int ScriptedHttpClient::post(const std::string& url, const std::string& body) {
   const int id = next_handle();
   posts.push_back({id, url, body});
@@ -39,3 +41,5 @@ void ScriptedHttpClient::fail(int id) {
   reply.error = "scripted failure";
   queued_.push_back(std::move(reply));
 }
+
+}  // namespace platform

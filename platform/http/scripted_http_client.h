@@ -6,6 +6,8 @@
 
 #include "platform/http/http_client.h"
 
+namespace platform {
+
 // An HttpClient for tests of the code that makes requests: it records every post and hands out
 // the replies a test pushes, at the next poll. Nothing goes over the network.
 class ScriptedHttpClient : public HttpClient {
@@ -34,3 +36,5 @@ class ScriptedHttpClient : public HttpClient {
   std::vector<HttpReply> queued_;
   std::unordered_set<int> answered_;
 };
+
+}  // namespace platform

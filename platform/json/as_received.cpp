@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace platform {
+
 AsReceived AsReceived::from_json(const nlohmann::json& value) {
   AsReceived received;
   if (value.is_string()) {
@@ -45,3 +47,5 @@ std::optional<double> AsReceived::parse_number(std::string_view text) {
 }
 
 double AsReceived::to_number() const { return parse_number(text_).value_or(0); }
+
+}  // namespace platform

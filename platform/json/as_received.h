@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // A value the service sent (an id, a count, a flag) that the app keeps and sends back unchanged:
 // a JSON number or text, held as its spelling. Integers keep their decimal digits exactly, however
 // large (up to 64 bits); no ".0" is ever added.
@@ -35,3 +37,5 @@ class AsReceived {
   std::string text_;
   bool number_ = false;
 };
+
+}  // namespace platform

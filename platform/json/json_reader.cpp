@@ -1,5 +1,7 @@
 #include "platform/json/json_reader.h"
 
+namespace platform {
+
 namespace {
 
 // The member, or null when `object` is no object or lacks it.
@@ -36,3 +38,5 @@ std::optional<AsReceived> member_as_received(const nlohmann::json& object, std::
   if (member == nullptr || !(member->is_string() || member->is_number())) return std::nullopt;
   return AsReceived::from_json(*member);
 }
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 
 #include "platform/json/as_received.h"
 
+namespace platform {
+
 // Reading service replies without exceptions: bad input gives nullopt, never a throw.
 
 // The text decoded as one JSON object; nullopt for invalid text, an array or a bare value.
@@ -20,3 +22,5 @@ std::optional<std::string> member_text(const nlohmann::json& object, std::string
 
 // A member that is text or a number, kept as received; nullopt when missing or anything else.
 std::optional<AsReceived> member_as_received(const nlohmann::json& object, std::string_view name);
+
+}  // namespace platform

@@ -11,6 +11,8 @@
 
 #include "tests/platform/http/loopback_server_fixture.h"
 
+namespace platform {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -280,3 +282,5 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightIsSafe) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -13,6 +13,8 @@
 #include "platform/http/curl_http_client.h"
 #include "tests/platform/http/loopback_server_fixture.h"
 
+namespace platform {
+
 namespace {
 
 // A self-signed certificate for `subject_alt_name` ("IP:127.0.0.1", "DNS:..."), made on the spot.
@@ -108,3 +110,5 @@ TEST_F(CurlHttpClientTlsTest, ATrustedCertificateForAnotherHostIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace platform

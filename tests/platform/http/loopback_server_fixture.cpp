@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace platform {
+
 LoopbackServer::LoopbackServer(httplib::Server& server, std::string scheme)
     : server_(server), scheme_(std::move(scheme)) {
   port_ = server_.bind_to_any_port("127.0.0.1");
@@ -64,3 +66,5 @@ RefusingPort::RefusingPort() {
 RefusingPort::~RefusingPort() {
   if (socket_ >= 0) ::close(socket_);
 }
+
+}  // namespace platform

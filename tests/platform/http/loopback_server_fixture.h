@@ -11,6 +11,8 @@
 
 #include "platform/http/http_client.h"
 
+namespace platform {
+
 // Serves a test's cpp-httplib server on an ephemeral loopback port from construction to
 // destruction. Register the routes before constructing it.
 class LoopbackServer {
@@ -48,3 +50,5 @@ class RefusingPort {
  private:
   int socket_ = -1;
 };
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace platform {
+
 namespace {
 
 TEST(ScriptedHttpClient, RecordsPostsAndHandsOutPushedRepliesOnce) {
@@ -41,3 +43,5 @@ TEST(ScriptedHttpClient, AnErrorStatusIsAFailureWithoutABody) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace platform {
+
 namespace {
 
 struct RoundTrip {
@@ -68,3 +70,5 @@ TEST(AsReceived, ComparesKindAndSpelling) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace platform {
+
 namespace {
 
 struct ParseCase {
@@ -103,3 +105,5 @@ TEST(MemberReadersOnNonObjects, GiveNothingInsteadOfThrowing) {
 }
 
 }  // namespace
+
+}  // namespace platform
