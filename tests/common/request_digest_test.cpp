@@ -45,14 +45,10 @@ TEST(ConstantTimeEqual, ComparesWholeTexts) {
     bool equal;
   };
   const Case cases[] = {
-      {"", "", true},
-      {"abc", "abc", true},
-      {"abc", "abd", false},
-      {"abc", "xbc", false},
-      {"abc", "ab", false},
-      {"ab", "abc", false},
-      {"", "a", false},
-      {std::string_view("a\0b", 3), std::string_view("a\0c", 3), false},
+      {"", "", true},        {"abc", "abc", true},
+      {"abc", "abd", false}, {"abc", "xbc", false},
+      {"abc", "ab", false},  {"ab", "abc", false},
+      {"", "a", false},      {std::string_view("a\0b", 3), std::string_view("a\0c", 3), false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(constant_time_equal(c.a, c.b), c.equal) << c.a << " vs " << c.b;

@@ -20,7 +20,9 @@ TEST(Sha1Hex, MatchesPublishedVectors) {
        "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
       // UTF-8 text is hashed as its bytes.
-      {"Gr\xc3\xbc\xc3\x9f" "e", "f649751d6e1bb46f8c86a8e0300237c33df07074"},
+      {"Gr\xc3\xbc\xc3\x9f"
+       "e",
+       "f649751d6e1bb46f8c86a8e0300237c33df07074"},
   };
   for (const auto& v : vectors) {
     EXPECT_EQ(sha1_hex(v.message), v.digest) << "message of " << v.message.size() << " bytes";

@@ -1,0 +1,112 @@
+#include "service/account_store.h"
+
+#include "service/secret_token.h"
+#include "service/sqlite_transaction.h"
+
+namespace codeswap {
+
+std::optional<AccountStore::User> AccountStore::find_user(const std::string& email) {
+  auto connection = pool_.acquire();
+  auto query = connection->query("SELECT id, validated FROM users WHERE email = ?1");
+  query.bind(1, email);
+  if (!query.next()) return std::nullopt;
+  return User{query.int64(0), query.int64(1) != 0};
+}
+
+std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
+                                                      const std::string& pass) {
+  auto connection = pool_.acquire();
+  auto query = connection->query(
+      "SELECT u.id FROM users u JOIN passes p ON p.user_id = u.id "
+      "WHERE u.email = ?1 AND u.validated = 1 AND p.pass_hash = ?2");
+  query.bind(1, email).bind(2, secret_hash(pass));
+  if (!query.next()) return std::nullopt;
+  return query.int64(0);
+}
+
+AccountStore::MailOutcome AccountStore::record_validation_mail(
+    const std::string& email, std::int64_t now, std::int64_t interval_seconds,
+    const std::string& token_hash, std::int64_t expires_at,
+    const std::function<SendResult()>& send) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  std::optional<std::int64_t> user_id;
+  {
+    auto query = connection->query("SELECT id, last_mail_at FROM users WHERE email = ?1");
+    query.bind(1, email);
+    if (query.next()) {
+      if (now - query.int64(1) < interval_seconds) return MailOutcome::TooSoon;
+      user_id = query.int64(0);
+    }
+  }
+  const bool registered = !user_id;
+  if (registered) {
+    connection->query("INSERT INTO users (email, created_at, last_mail_at) VALUES (?1, ?2, ?2)")
+        .bind(1, email)
+        .bind(2, now)
+        .run();
+    auto query = connection->query("SELECT id FROM users WHERE email = ?1");
+    query.bind(1, email);
+    query.next();
+    user_id = query.int64(0);
+  } else {
+    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2")
+        .bind(1, now)
+        .bind(2, *user_id)
+        .run();
+  }
+  connection->query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
+  connection
+      ->query("INSERT INTO validation_tokens (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)")
+      .bind(1, token_hash)
+      .bind(2, *user_id)
+      .bind(3, expires_at)
+      .run();
+  switch (send()) {
+    case SendResult::Limited:
+      return MailOutcome::Limited;
+    case SendResult::Failed:
+      return MailOutcome::MailFailed;
+    case SendResult::Sent:
+      break;
+  }
+  transaction.commit();
+  return registered ? MailOutcome::Registered : MailOutcome::Resent;
+}
+
+AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
+                                                             const std::string& pass_hash,
+                                                             std::int64_t now) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  LinkOutcome outcome;
+  std::int64_t expires_at = 0;
+  {
+    auto query = connection->query(
+        "SELECT user_id, expires_at FROM validation_tokens WHERE token_hash = ?1");
+    query.bind(1, token_hash);
+    if (!query.next()) return outcome;
+    outcome.user_id = query.int64(0);
+    expires_at = query.int64(1);
+  }
+  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+      .bind(1, token_hash)
+      .run();
+  if (expires_at <= now) {
+    outcome.kind = LinkOutcome::Kind::Expired;
+  } else {
+    outcome.kind = LinkOutcome::Kind::Validated;
+    connection->query("UPDATE users SET validated = 1 WHERE id = ?1")
+        .bind(1, outcome.user_id)
+        .run();
+    connection->query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, pass_hash)
+        .bind(2, outcome.user_id)
+        .bind(3, now)
+        .run();
+  }
+  transaction.commit();
+  return outcome;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,52 @@
+#pragma once
+// Players in the store: registration, validation links and passes. Links and passes are kept
+// only as hashes.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "service/connection_pool.h"
+
+namespace codeswap {
+
+class AccountStore {
+ public:
+  struct User {
+    std::int64_t id = 0;
+    bool validated = false;
+  };
+
+  enum class MailOutcome { Registered, Resent, TooSoon, Limited, MailFailed };
+  enum class SendResult { Sent, Limited, Failed };
+
+  struct LinkOutcome {
+    enum class Kind { Validated, Unknown, Expired } kind = Kind::Unknown;
+    std::int64_t user_id = 0;
+  };
+
+  explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
+
+  std::optional<User> find_user(const std::string& email);
+
+  // The validated player with this address who holds this pass, or nothing.
+  std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
+
+  // Registers the address if it is new and stores a validation link for it, unless a mail went
+  // to the address less than `interval_seconds` ago. `send` runs inside the transaction, so a
+  // mail that cannot be sent leaves no trace.
+  MailOutcome record_validation_mail(const std::string& email, std::int64_t now,
+                                     std::int64_t interval_seconds, const std::string& token_hash,
+                                     std::int64_t expires_at,
+                                     const std::function<SendResult()>& send);
+
+  // Uses up a validation link: marks its player validated and stores the new pass's hash.
+  LinkOutcome open_validation_link(const std::string& token_hash, const std::string& pass_hash,
+                                   std::int64_t now);
+
+ private:
+  ConnectionPool& pool_;
+};
+
+}  // namespace codeswap

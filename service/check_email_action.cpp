@@ -1,0 +1,64 @@
+#include "service/check_email_action.h"
+
+#include "service/action_checks.h"
+#include "service/field_rules.h"
+#include "service/secret_token.h"
+
+namespace codeswap {
+
+namespace {
+
+constexpr int kValidated = 1;
+constexpr int kSent = 2;
+constexpr int kSentAgain = 3;
+constexpr int kNothingSent = 0;  // a mail went out a moment ago; the app shows nothing
+
+}  // namespace
+
+ServiceReply check_email_action(ServiceContext& context, const ActionRequest& request) {
+  const FormBody& form = request.form;
+  if (auto missing = require_pairs(form, {"email", "a"})) return *missing;
+  if (!has_address_digest(form, context.config.salts, DigestKind::Read)) {
+    return ServiceReply::refusal(403, "bad digest");
+  }
+  const std::string& email = *form.find("email");
+  if (!is_email_address(email)) return ServiceReply::refusal(400, "bad email");
+
+  const ServiceConfig& config = context.config;
+  const std::int64_t now = context.clock.now_seconds();
+  if (const auto user = context.accounts.find_user(email); user && user->validated) {
+    if (auto pass = context.passes.current(user->id, now)) {
+      return ServiceReply::json({{"valid", kValidated}, {"codi", *pass}});
+    }
+  }
+
+  const std::string token = random_hex(32);
+  const std::string link = config.public_url + "/validate?token=" + token;
+  const auto send = [&] {
+    if (!context.mail_per_client.allow(request.client)) return AccountStore::SendResult::Limited;
+    const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,
+                                             config.pass_window_minutes, now);
+    return context.mailer.send(mail) ? AccountStore::SendResult::Sent
+                                     : AccountStore::SendResult::Failed;
+  };
+  const auto outcome = context.accounts.record_validation_mail(
+      email, now, std::int64_t{config.mail_interval_minutes} * 60, secret_hash(token),
+      now + std::int64_t{config.token_life_hours} * 3600, send);
+  switch (outcome) {
+    case AccountStore::MailOutcome::TooSoon:
+      return ServiceReply::json({{"valid", kNothingSent}});
+    case AccountStore::MailOutcome::Limited:
+      return ServiceReply::refusal(429, "too many mails from this client");
+    case AccountStore::MailOutcome::MailFailed:
+      return ServiceReply::refusal(503, "mail unavailable");
+    case AccountStore::MailOutcome::Registered:
+    case AccountStore::MailOutcome::Resent:
+      break;
+  }
+  // Without a mail server the person running the service needs the link from somewhere.
+  if (config.smtp_url.empty()) context.log.line("validation link for " + email + ": " + link);
+  return ServiceReply::json(
+      {{"valid", outcome == AccountStore::MailOutcome::Registered ? kSent : kSentAgain}});
+}
+
+}  // namespace codeswap

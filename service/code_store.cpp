@@ -1,0 +1,144 @@
+#include "service/code_store.h"
+
+#include "service/catalogue_store.h"
+#include "service/sqlite_transaction.h"
+
+namespace codeswap {
+
+namespace {
+
+struct StoredCode {
+  std::int64_t id = 0;
+  std::int64_t user_id = 0;
+  std::string code;
+  std::int64_t submitted_at = 0;
+};
+
+std::optional<StoredCode> read_code(SqliteQuery& query) {
+  if (!query.next()) return std::nullopt;
+  return StoredCode{query.int64(0), query.int64(1), query.text(2), query.int64(3)};
+}
+
+std::optional<StoredCode> code_of_player(SqliteConnection& connection, std::int64_t game_id,
+                                         std::int64_t user_id) {
+  auto query = connection.query(
+      "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND user_id = ?2");
+  query.bind(1, game_id).bind(2, user_id);
+  return read_code(query);
+}
+
+std::optional<StoredCode> code_by_text(SqliteConnection& connection, std::int64_t game_id,
+                                       const std::string& code) {
+  auto query = connection.query(
+      "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND code = ?2");
+  query.bind(1, game_id).bind(2, code);
+  return read_code(query);
+}
+
+// Writers hold the write lock, so the next order number is unique.
+std::int64_t next_list_order(SqliteConnection& connection) {
+  auto query = connection.query("SELECT COALESCE(MAX(list_order), 0) + 1 FROM codes");
+  query.next();
+  return query.int64(0);
+}
+
+}  // namespace
+
+std::optional<std::vector<CodeStore::ListedCode>> CodeStore::list(std::int64_t game_id,
+                                                                  std::int64_t asker_id,
+                                                                  int limit) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Read);
+  const auto game = CatalogueStore::find_listed_game(*connection, game_id);
+  if (!game) return std::nullopt;
+  // The asker's own code for this game: copies of it mark its copiers' codes "eachother".
+  std::int64_t own_code_id = 0;
+  if (asker_id != 0 && game->noreciprocal != "1") {
+    if (const auto own = code_of_player(*connection, game_id, asker_id)) own_code_id = own->id;
+  }
+  auto query = connection->query(
+      "SELECT c.id, c.user_id, c.code, cp.copier_id IS NOT NULL FROM codes c "
+      "LEFT JOIN copies cp ON cp.copier_id = c.user_id AND cp.code_id = ?3 "
+      "WHERE c.game_id = ?1 AND c.user_id != ?2 ORDER BY c.list_order DESC LIMIT ?4");
+  query.bind(1, game_id).bind(2, asker_id).bind(3, own_code_id).bind(4, std::int64_t{limit});
+  std::vector<ListedCode> codes;
+  while (query.next()) {
+    codes.push_back(
+        ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), query.int64(3) != 0});
+  }
+  transaction.commit();
+  return codes;
+}
+
+CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,
+                                       const std::string& code, bool repost, std::int64_t now,
+                                       std::int64_t cooldown_seconds) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  if (!CatalogueStore::find_listed_game(*connection, game_id)) return {};
+  const auto own = code_of_player(*connection, game_id, user_id);
+  const auto same = code_by_text(*connection, game_id, code);
+
+  PostOutcome outcome;
+  if (same && (!own || same->id != own->id)) {
+    // Somebody already posted this code for the game.
+    return {PostResult::Exists, same->id};
+  }
+  if (!own) {
+    connection
+        ->query(
+            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, game_id)
+        .bind(2, user_id)
+        .bind(3, code)
+        .bind(4, now)
+        .bind(5, next_list_order(*connection))
+        .run();
+    outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
+  } else {
+    const bool to_top = repost && now - own->submitted_at >= cooldown_seconds;
+    const bool changed = own->code != code;
+    if (!to_top && !changed) return {PostResult::Exists, own->id};
+    if (to_top) {
+      connection
+          ->query("UPDATE codes SET code = ?1, submitted_at = ?2, list_order = ?3 WHERE id = ?4")
+          .bind(1, code)
+          .bind(2, now)
+          .bind(3, next_list_order(*connection))
+          .bind(4, own->id)
+          .run();
+    } else {
+      connection->query("UPDATE codes SET code = ?1 WHERE id = ?2")
+          .bind(1, code)
+          .bind(2, own->id)
+          .run();
+    }
+    outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
+  }
+  transaction.commit();
+  return outcome;
+}
+
+CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,
+                                             std::int64_t code_id, std::int64_t now) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  {
+    auto query = connection->query(
+        "SELECT 1 FROM codes c JOIN games g ON g.id = c.game_id "
+        "WHERE c.id = ?1 AND c.game_id = ?2 AND g.position IS NOT NULL");
+    query.bind(1, code_id).bind(2, game_id);
+    if (!query.next()) return CopyResult::NoCode;
+  }
+  connection
+      ->query("INSERT OR IGNORE INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3)")
+      .bind(1, copier_id)
+      .bind(2, code_id)
+      .bind(3, now)
+      .run();
+  transaction.commit();
+  return CopyResult::Recorded;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,52 @@
+#pragma once
+// Posted codes and the copies players made of them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "service/connection_pool.h"
+
+namespace codeswap {
+
+class CodeStore {
+ public:
+  struct ListedCode {
+    std::int64_t id = 0;
+    std::int64_t game_id = 0;
+    std::int64_t user_id = 0;
+    std::string code;
+    bool eachother = false;  // its owner copied the asking player's code for this game
+  };
+
+  // The answer to a post, as the protocol numbers it.
+  enum class PostResult { Exists = 1, Inserted = 3, Updated = 4, Resubmitted = 5, NoGame = 0 };
+  struct PostOutcome {
+    PostResult result = PostResult::NoGame;
+    std::int64_t code_id = 0;
+  };
+
+  enum class CopyResult { Recorded, NoCode };
+
+  explicit CodeStore(ConnectionPool& pool) : pool_(pool) {}
+
+  // The codes of a listed game, top first, leaving out the asking player's own (asker 0: nobody).
+  // Nothing when the game is not in the catalogue.
+  std::optional<std::vector<ListedCode>> list(std::int64_t game_id, std::int64_t asker_id,
+                                              int limit);
+
+  // Posts, updates or resubmits the player's code for a game. A code of the player's moves to
+  // the top only when `repost` is asked and its cool-down is over.
+  PostOutcome post(std::int64_t user_id, std::int64_t game_id, const std::string& code, bool repost,
+                   std::int64_t now, std::int64_t cooldown_seconds);
+
+  // Records, once, that the player copied this code of this game.
+  CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,
+                         std::int64_t now);
+
+ private:
+  ConnectionPool& pool_;
+};
+
+}  // namespace codeswap

@@ -1,0 +1,31 @@
+#include "service/connection_pool.h"
+
+#include "service/store_schema.h"
+
+namespace codeswap {
+
+ConnectionPool::ConnectionPool(std::string path) : path_(std::move(path)) {
+  auto first = std::make_unique<SqliteConnection>(path_);
+  apply_store_schema(*first);
+  idle_.push_back(std::move(first));
+}
+
+ConnectionPool::Lease ConnectionPool::acquire() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(connection));
+    }
+  }
+  return Lease(*this, std::make_unique<SqliteConnection>(path_));
+}
+
+void ConnectionPool::give_back(std::unique_ptr<SqliteConnection> connection) {
+  if (!connection) return;
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(connection));
+}
+
+}  // namespace codeswap

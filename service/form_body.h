@@ -1,0 +1,25 @@
+#pragma once
+// A decoded application/x-www-form-urlencoded request body.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace codeswap {
+
+class FormBody {
+ public:
+  // Decodes "name=value&name=value". Nothing for a body that is malformed: a pair without "=",
+  // an empty name, a repeated name, a bad percent-escape, or a name or value that is not UTF-8.
+  static std::optional<FormBody> decode(std::string_view body);
+
+  // The value of `name`, or nothing when the pair is absent.
+  const std::string* find(std::string_view name) const;
+  bool has(std::string_view name) const { return find(name) != nullptr; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> pairs_;
+};
+
+}  // namespace codeswap

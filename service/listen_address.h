@@ -1,0 +1,18 @@
+#pragma once
+// The host and port of a "--listen" value such as "127.0.0.1:8080" or "[::1]:8080".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace codeswap {
+
+struct ListenAddress {
+  std::string host;
+  int port = 0;
+};
+
+// Nothing when the text is not host:port with a port from 0 to 65535.
+std::optional<ListenAddress> parse_listen_address(std::string_view text);
+
+}  // namespace codeswap

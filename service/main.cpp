@@ -1,0 +1,64 @@
+// codeswap-service: serves the app's five actions and the validation links until SIGINT or
+// SIGTERM.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "service/clock.h"
+#include "service/listen_address.h"
+#include "service/service_options.h"
+#include "service/service_runtime.h"
+
+int main(int argc, char** argv) {
+  auto options = codeswap::parse_service_options(argc, argv);
+  if (!options.run) return options.exit_code;
+
+  // Signals are taken by one thread with sigwait, so stopping never runs inside a handler;
+  // every thread started from here on inherits the blocked mask.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  const auto address = codeswap::parse_listen_address(options.config.listen);
+  codeswap::SystemClock clock;
+  try {
+    codeswap::ServiceRuntime service(options.config, clock, &std::cerr);
+    if (service.bind(address->host, address->port) < 0) {
+      std::cerr << "codeswap-service: cannot listen on " << options.config.listen << "\n";
+      return 1;
+    }
+    std::cerr << "codeswap-service: listening on " << options.config.listen << ", store "
+              << service.config().db_path << ", mail "
+              << (service.config().smtp_url.empty() ? "to " + service.config().mail_outbox
+                                                    : "by SMTP")
+              << std::endl;
+
+    std::atomic<bool> finished{false};
+    std::thread waiter([&] {
+      const timespec tick{0, 200'000'000};
+      while (!finished) {
+        const int signal_number = sigtimedwait(&stop_signals, nullptr, &tick);
+        if (signal_number == SIGINT || signal_number == SIGTERM) {
+          std::cerr << "codeswap-service: stopping" << std::endl;
+          service.stop();
+          return;
+        }
+      }
+    });
+    const bool served = service.run();
+    finished = true;
+    waiter.join();
+    return served ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << "codeswap-service: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Every setting of the service, with its default. Filled from flags and the environment by
+// parse_service_options; tests build one directly.
+
+#include <cstddef>
+#include <string>
+
+#include "common/digest_salts.h"
+
+namespace codeswap {
+
+struct ServiceConfig {
+  std::string listen = "127.0.0.1:8080";
+  std::string data_dir;        // holds the store and the outbox unless they are set apart
+  std::string db_path;         // empty: data_dir/codeswap.db
+  std::string catalogue_file;  // empty: serve the catalogue already stored
+  std::string public_url;      // base of validation links; empty: http://<listen>
+  std::string mail_outbox;     // empty: data_dir/outbox
+  std::string smtp_url;        // set: mail goes out through SMTP instead of the outbox
+  std::string smtp_from = "noreply@codeswap.localhost";
+  std::string smtp_user;
+  std::string smtp_password;  // from the environment only, so it never shows in a process list
+  std::string notice;         // shown by the app at every catalogue load when not empty
+  DigestSalts salts;
+
+  int mail_interval_minutes = 10;  // at most one validation mail per address in this time
+  int pass_window_minutes = 30;    // a pass is handed out only this long after the link opened
+  int cooldown_minutes = 600;      // before a posted code may move to the top again
+  int max_codes = 200;             // codes listed per game
+  int token_life_hours = 48;       // validation links expire after this
+
+  int mail_limit_per_client = 10;   // validation mails per client address per hour
+  int post_limit_per_address = 30;  // PostYourKey per e-mail address per hour
+  int post_limit_per_client = 120;  // PostYourKey per client address per hour
+
+  int threads = 16;  // request worker threads
+  bool access_log = true;
+  std::size_t max_body_bytes = 16 * 1024;
+};
+
+// Fills the empty paths and the public URL from data_dir and listen.
+void resolve_service_paths(ServiceConfig& config);
+
+}  // namespace codeswap

@@ -1,0 +1,30 @@
+#pragma once
+// Everything the request handlers share, built once by ServiceRuntime.
+
+#include "service/account_store.h"
+#include "service/catalogue_store.h"
+#include "service/clock.h"
+#include "service/code_store.h"
+#include "service/mailer.h"
+#include "service/pass_window.h"
+#include "service/rate_limiter.h"
+#include "service/service_config.h"
+#include "service/service_log.h"
+
+namespace codeswap {
+
+struct ServiceContext {
+  const ServiceConfig& config;
+  const Clock& clock;
+  ServiceLog& log;
+  CatalogueStore& catalogue;
+  AccountStore& accounts;
+  CodeStore& codes;
+  Mailer& mailer;
+  PassWindow& passes;
+  RateLimiter& mail_per_client;
+  RateLimiter& post_per_address;
+  RateLimiter& post_per_client;
+};
+
+}  // namespace codeswap

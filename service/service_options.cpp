@@ -1,0 +1,135 @@
+#include "service/service_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "service/listen_address.h"
+#include "service/utf8_text.h"
+
+namespace codeswap {
+
+namespace {
+
+// The protocol fixes the salts' lengths; a wrong one can only be a typing mistake that would
+// make every request of the app fail its digest.
+std::string check_salts(const DigestSalts& salts) {
+  struct Salt {
+    const char* flag;
+    const std::string& value;
+    std::size_t length;
+  };
+  const Salt all[] = {
+      {"--salt-action-prefix", salts.action_prefix, 8},
+      {"--salt-action-suffix", salts.action_suffix, 9},
+      {"--salt-read-prefix", salts.read_prefix, 8},
+      {"--salt-read-suffix", salts.read_suffix, 9},
+      {"--salt-write-prefix", salts.write_prefix, 8},
+      {"--salt-write-suffix", salts.write_suffix, 9},
+  };
+  for (const auto& salt : all) {
+    if (utf8_length(salt.value) != salt.length) {
+      return std::string(salt.flag) + " must be " + std::to_string(salt.length) + " characters";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string default_service_data_dir() {
+  namespace fs = std::filesystem;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute())
+    return (fs::path(xdg) / "codeswap-service").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / "codeswap-service").string();
+  return "codeswap-service-data";
+}
+
+ServiceOptions parse_service_options(int argc, const char* const* argv) {
+  ServiceOptions options;
+  ServiceConfig& c = options.config;
+  c.data_dir = default_service_data_dir();
+
+  CLI::App app{"codeswap-service: the code-exchange service of the codeswap app"};
+  app.option_defaults()->always_capture_default();
+  const auto text = [&](const char* flag, std::string& value, const char* env, const char* help) {
+    app.add_option(flag, value, help)->envname(env);
+  };
+  const auto number = [&](const char* flag, int& value, const char* env, const char* help) {
+    app.add_option(flag, value, help)->envname(env)->check(CLI::NonNegativeNumber);
+  };
+  text("--listen", c.listen, "CODESWAP_SERVICE_LISTEN", "host:port to listen on");
+  text("--data-dir", c.data_dir, "CODESWAP_SERVICE_DATA_DIR",
+       "folder of the store and the mail outbox");
+  text("--db", c.db_path, "CODESWAP_SERVICE_DB", "SQLite store (default: DATA_DIR/codeswap.db)");
+  text("--catalogue", c.catalogue_file, "CODESWAP_SERVICE_CATALOGUE",
+       "JSON catalogue file loaded into the store at start");
+  text("--public-url", c.public_url, "CODESWAP_SERVICE_PUBLIC_URL",
+       "base URL of validation links (default: http://LISTEN)");
+  text("--mail-outbox", c.mail_outbox, "CODESWAP_SERVICE_MAIL_OUTBOX",
+       "folder for mail files when no SMTP server is set (default: DATA_DIR/outbox)");
+  text("--smtp-url", c.smtp_url, "CODESWAP_SERVICE_SMTP_URL",
+       "send mail through this server, e.g. smtp://mail.example.org:587");
+  text("--smtp-from", c.smtp_from, "CODESWAP_SERVICE_SMTP_FROM", "sender address of the mail");
+  text("--smtp-user", c.smtp_user, "CODESWAP_SERVICE_SMTP_USER",
+       "SMTP user; the password is read from CODESWAP_SERVICE_SMTP_PASSWORD");
+  text("--notice", c.notice, "CODESWAP_SERVICE_NOTICE",
+       "message the app shows at every catalogue load");
+  text("--salt-action-prefix", c.salts.action_prefix, "CODESWAP_SALT_ACTION_PREFIX",
+       "digest salt (8 characters)");
+  text("--salt-action-suffix", c.salts.action_suffix, "CODESWAP_SALT_ACTION_SUFFIX",
+       "digest salt (9 characters)");
+  text("--salt-read-prefix", c.salts.read_prefix, "CODESWAP_SALT_READ_PREFIX",
+       "digest salt (8 characters)");
+  text("--salt-read-suffix", c.salts.read_suffix, "CODESWAP_SALT_READ_SUFFIX",
+       "digest salt (9 characters)");
+  text("--salt-write-prefix", c.salts.write_prefix, "CODESWAP_SALT_WRITE_PREFIX",
+       "digest salt (8 characters)");
+  text("--salt-write-suffix", c.salts.write_suffix, "CODESWAP_SALT_WRITE_SUFFIX",
+       "digest salt (9 characters)");
+  number("--mail-interval", c.mail_interval_minutes, "CODESWAP_SERVICE_MAIL_INTERVAL",
+         "minutes between two validation mails to one address");
+  number("--pass-window", c.pass_window_minutes, "CODESWAP_SERVICE_PASS_WINDOW",
+         "minutes after a link is opened during which the app may fetch the pass");
+  number("--cooldown", c.cooldown_minutes, "CODESWAP_SERVICE_COOLDOWN",
+         "minutes before a posted code may move to the top again");
+  number("--max-codes", c.max_codes, "CODESWAP_SERVICE_MAX_CODES", "codes listed per game");
+  number("--token-life", c.token_life_hours, "CODESWAP_SERVICE_TOKEN_LIFE",
+         "hours a validation link stays usable");
+  number("--mail-limit-client", c.mail_limit_per_client, "CODESWAP_SERVICE_MAIL_LIMIT_CLIENT",
+         "validation mails per client address per hour (0: no limit)");
+  number("--post-limit-address", c.post_limit_per_address, "CODESWAP_SERVICE_POST_LIMIT_ADDRESS",
+         "code posts per e-mail address per hour (0: no limit)");
+  number("--post-limit-client", c.post_limit_per_client, "CODESWAP_SERVICE_POST_LIMIT_CLIENT",
+         "code posts per client address per hour (0: no limit)");
+  number("--threads", c.threads, "CODESWAP_SERVICE_THREADS", "request worker threads");
+  bool quiet = false;
+  app.add_flag("--quiet", quiet, "no access log")->envname("CODESWAP_SERVICE_QUIET");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    options.exit_code = app.exit(error);
+    return options;
+  }
+  c.access_log = !quiet;
+  if (const char* password = std::getenv("CODESWAP_SERVICE_SMTP_PASSWORD"))
+    c.smtp_password = password;
+
+  std::string problem = check_salts(c.salts);
+  if (problem.empty() && !parse_listen_address(c.listen)) problem = "--listen must be host:port";
+  if (problem.empty() && c.threads < 1) problem = "--threads must be at least 1";
+  if (problem.empty() && c.max_codes < 1) problem = "--max-codes must be at least 1";
+  if (!problem.empty()) {
+    std::cerr << "codeswap-service: " << problem << "\n";
+    options.exit_code = 2;
+    return options;
+  }
+  options.run = true;
+  return options;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,90 @@
+#include "service/service_runtime.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "service/catalogue_file.h"
+#include "service/http_routes.h"
+#include "service/http_settings.h"
+#include "service/mail_queue.h"
+#include "service/outbox_mailer.h"
+#include "service/secret_token.h"
+#include "service/smtp_mailer.h"
+#include "service/sqlite_error.h"
+
+namespace codeswap {
+
+namespace {
+
+constexpr std::int64_t kHour = 3600;
+
+std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
+  if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
+  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
+  return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log));
+}
+
+void make_private_folder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty() || fs::exists(folder)) return;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+}
+
+}  // namespace
+
+ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::ostream* log)
+    : config_(std::move(config)), log_(log) {
+  resolve_service_paths(config_);
+  if (!init_secret_source()) throw std::runtime_error("libsodium cannot be initialised");
+  make_private_folder(std::filesystem::path(config_.db_path).parent_path());
+  try {
+    pool_ = std::make_unique<ConnectionPool>(config_.db_path);
+    catalogue_ = std::make_unique<CatalogueStore>(*pool_);
+    accounts_ = std::make_unique<AccountStore>(*pool_);
+    codes_ = std::make_unique<CodeStore>(*pool_);
+    if (!config_.catalogue_file.empty()) {
+      const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
+      if (!file.error.empty()) throw std::runtime_error(file.error);
+      catalogue_->replace(file.entries);
+      log_.line("catalogue: " + std::to_string(file.entries.size()) + " entries from " +
+                config_.catalogue_file);
+    }
+  } catch (const SqliteError& error) {
+    throw std::runtime_error("store " + config_.db_path + ": " + error.what());
+  }
+  if (config_.smtp_url.empty()) make_private_folder(config_.mail_outbox);
+  mailer_ = make_mailer(config_, log_);
+  mail_per_client_ = std::make_unique<RateLimiter>(clock, config_.mail_limit_per_client, kHour);
+  post_per_address_ = std::make_unique<RateLimiter>(clock, config_.post_limit_per_address, kHour);
+  post_per_client_ = std::make_unique<RateLimiter>(clock, config_.post_limit_per_client, kHour);
+  context_ = std::make_unique<ServiceContext>(
+      ServiceContext{config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_,
+                     *mail_per_client_, *post_per_address_, *post_per_client_});
+
+  apply_http_settings(server_, config_.threads, config_.max_body_bytes);
+  install_http_routes(server_, *context_, config_.access_log ? &log_ : nullptr, [this] {
+    try {
+      auto connection = pool_->acquire();
+      auto query = connection->query("SELECT 1");
+      return query.next();
+    } catch (const std::exception&) {
+      return false;
+    }
+  });
+}
+
+ServiceRuntime::~ServiceRuntime() { stop(); }
+
+int ServiceRuntime::bind(const std::string& host, int port) {
+  if (port == 0) return server_.bind_to_any_port(host);
+  return server_.bind_to_port(host, port) ? port : -1;
+}
+
+bool ServiceRuntime::run() { return server_.listen_after_bind(); }
+
+void ServiceRuntime::stop() { server_.stop(); }
+
+}  // namespace codeswap

@@ -1,0 +1,49 @@
+#pragma once
+// The whole service in one object: store, catalogue, mail, limits and the HTTP server. main()
+// runs one; tests and benchmarks run one in-process on an ephemeral loopback port.
+
+#include <httplib.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "service/service_config.h"
+#include "service/service_context.h"
+
+namespace codeswap {
+
+class ServiceRuntime {
+ public:
+  // Opens (or creates) the store, loads the catalogue file when one is set, and picks the
+  // mailer. Throws std::runtime_error with a message for the operator when any of that fails.
+  // `log` receives the access log and service events; nullptr keeps quiet.
+  ServiceRuntime(ServiceConfig config, const Clock& clock, std::ostream* log);
+  ~ServiceRuntime();
+
+  // Binds the listening socket; port 0 picks a free one. Returns the port, or -1.
+  int bind(const std::string& host, int port);
+  // Serves until stop(). False when the server could not run.
+  bool run();
+  // Thread-safe; run() returns soon after.
+  void stop();
+
+  const ServiceConfig& config() const { return config_; }
+
+ private:
+  ServiceConfig config_;
+  ServiceLog log_;
+  std::unique_ptr<ConnectionPool> pool_;
+  std::unique_ptr<CatalogueStore> catalogue_;
+  std::unique_ptr<AccountStore> accounts_;
+  std::unique_ptr<CodeStore> codes_;
+  std::unique_ptr<Mailer> mailer_;
+  PassWindow passes_;
+  std::unique_ptr<RateLimiter> mail_per_client_;
+  std::unique_ptr<RateLimiter> post_per_address_;
+  std::unique_ptr<RateLimiter> post_per_client_;
+  std::unique_ptr<ServiceContext> context_;
+  httplib::Server server_;
+};
+
+}  // namespace codeswap
