@@ -4,5 +4,5 @@
 int main(int argc, char** argv) {
   codeswap::AppSettings settings;
   if (const int code = codeswap::parse_settings(argc, argv, settings); code >= 0) return code;
-  return codeswap::AppRunner(std::move(settings)).run();
+  return codeswap::run_app(std::move(settings));
 }

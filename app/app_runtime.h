@@ -1,0 +1,69 @@
+#pragma once
+// The app assembled on the platform: every facility, the scene with the five screens, and the
+// App they serve. Windowed runs use the real desktop facilities; headless runs keep virtual
+// time, an in-process clipboard, dialogs answered by a script, and record URLs instead of
+// opening them.
+
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+
+struct SDL_Window;
+
+namespace platform {
+class AssetStore;
+class DebugLog;
+class FileAnalytics;
+class ManualClock;
+class MemoryClipboard;
+class RecordingUrlOpener;
+class SdlRenderer;
+class SdlAudio;
+class TtfFontMetrics;
+class FocusAndPause;
+}  // namespace platform
+
+namespace codeswap {
+
+class AppRuntime {
+ public:
+  // Builds everything; error() says what failed when ok() is false.
+  AppRuntime(AppSettings settings, SDL_Window* window);
+  ~AppRuntime();
+  AppRuntime(const AppRuntime&) = delete;
+  AppRuntime& operator=(const AppRuntime&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  bool headless() const { return window_ == nullptr; }
+
+  App& app() { return app_; }
+  platform::Scene& scene();
+  platform::SdlRenderer& renderer();
+
+  // Opens the first screen.
+  void start();
+  // One frame: HTTP replies become events, virtual time moves on one frame, the scene runs.
+  void frame();
+  // Waits, without running a frame, until every pending request has its reply (at most
+  // `seconds`); the replies reach the instances in the next frame. False on time-out.
+  bool settle(double seconds);
+  bool screenshot(const std::string& path);
+
+  // Headless facilities, for scripts and tests (null in a window).
+  platform::MemoryClipboard* memory_clipboard();
+  platform::RecordingUrlOpener* recorded_urls();
+  platform::FileAnalytics& analytics();
+  platform::FocusAndPause& focus();
+
+ private:
+  struct Parts;
+  void deliver_http();
+  App app_;
+  SDL_Window* window_;
+  std::unique_ptr<Parts> parts_;
+  std::string error_;
+};
+
+}  // namespace codeswap

@@ -1,0 +1,229 @@
+#include "app/saveload.h"
+
+#include "app/app.h"
+#include "app/clipboard.h"
+#include "app/clipboard_operations.h"
+#include "app/no_codes.h"
+#include "app/service_protocol.h"
+#include "app/settings_file.h"
+#include "app/waiting.h"
+#include "platform/device/debug_log.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/http/http_client.h"
+#include "platform/json/json_reader.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/ini_file.h"
+#include "platform/time/clock.h"
+#include "ui/core/ui_defaults.h"
+
+namespace codeswap {
+namespace {
+
+using nlohmann::json;
+
+constexpr double spinner_x = 380, spinner_y = 482;
+constexpr double toast_y = 420;
+
+int member_int(const json& reply, const char* name, int fallback) {
+  const std::optional<double> v = platform::member_number(reply, name);
+  return v ? static_cast<int>(*v) : fallback;
+}
+
+// The rows of "data" when it is an array; anything else counts as no data.
+const json* data_rows(const json& reply) {
+  auto it = reply.find("data");
+  return it != reply.end() && it->is_array() ? &*it : nullptr;
+}
+
+std::string text_of(const json& row, const char* name) {
+  return platform::member_text(row, name).value_or("");
+}
+
+platform::AsReceived received_of(const json& row, const char* name) {
+  return platform::member_as_received(row, name).value_or(platform::AsReceived::from_text(""));
+}
+
+void show_spinner() { app().services.scene->create<waiting>(spinner_x, spinner_y); }
+
+// The codes list of the game screen, when it is there.
+void set_codes_list_items();
+
+}  // namespace
+
+double record_minutes_now() {
+  const platform::Clock* clock = app().services.clock;
+  const platform::DateTime now = clock ? clock->now() : platform::DateTime{};
+  return static_cast<double>(now.to_seconds() - 86400) / 60.0;
+}
+
+saveload* start_request(const std::string& action) {
+  app().state.action = action;
+  return app().services.scene->create<saveload>(0, 0);
+}
+
+void saveload::send(const std::string& body, const std::string& loggable, bool log) {
+  App& a = app();
+  if (log) platform::debug_log().write(action + " request: " + loggable);
+  if (a.services.http) request = a.services.http->post(a.settings.endpoint, body);
+}
+
+void saveload::on_create() {
+  App& a = app();
+  AppState& s = a.state;
+  action = s.action;
+  const FormPairs pairs = request_pairs(s, a.settings.salts, action);
+  const std::string body = form_body(pairs), loggable = loggable_body(pairs);
+  if (action == "GetList") {
+    send(body, loggable, true);
+    countdown[timeout_countdown] = getlist_timeout_frames;
+  } else if (action == "ListFriendCodes") {
+    show_spinner();
+    s.clear_codes();
+    set_codes_list_items();
+    send(body, loggable, true);
+  } else if (action == "CheckEmail") {
+    s.pucclickar = 0;
+    show_spinner();
+    send(body, loggable, true);
+  } else if (action == "PostYourKey") {
+    s.pucclickar = 0;
+    show_spinner();
+    send(body, loggable, false);
+  } else if (action == "AddFriendCode") {
+    s.pucclickar = 0;
+    if (s.idkey.to_number() == 0) {
+      show_toast("PLEASE ADD YOUR OWN CODE!", toast_y);
+      scene().destroy(this);
+      return;
+    }
+    send(body, loggable, true);
+  }
+}
+
+void saveload::on_countdown(int n) {
+  if (n != timeout_countdown || action != "GetList") return;
+  App& a = app();
+  if (a.services.dialogs) a.services.dialogs->show_message("Please check your internet connection or try again later");
+  scene().restart_screen();
+}
+
+void saveload::on_http(const platform::AsyncEvent& e) {
+  if (request == 0 || e.id != request) return;
+  const std::optional<json> reply = accept_reply(e.result);
+  if (!reply) return;
+  if (action == "GetList") on_getlist(*reply);
+  else if (action == "ListFriendCodes") on_list_friend_codes(*reply);
+  else if (action == "CheckEmail") on_check_email(*reply);
+  else if (action == "PostYourKey") on_post_your_key(*reply);
+}
+
+void saveload::on_getlist(const json& reply) {
+  App& a = app();
+  AppState& s = a.state;
+  if (member_int(reply, "update", 0) == 1) {
+    if (a.services.dialogs) a.services.dialogs->show_message(text_of(reply, "miss"));
+    scene().restart_screen();
+  }
+  const json* rows = data_rows(reply);
+  if (!rows) return;
+  // Build the whole catalogue first, so a bad reply never leaves half-written rows.
+  AppState fresh;
+  for (const json& row : *rows) {
+    const json r = row.is_object() ? row : json::object();
+    fresh.ids.push_back(text_of(r, "idd"));
+    fresh.game.push_back(text_of(r, "game"));
+    fresh.keytype.push_back(text_of(r, "keytype"));
+    fresh.totalcodes.push_back(received_of(r, "totalcodes"));
+    fresh.url.push_back(text_of(r, "url"));
+    fresh.noreciprocal.push_back(text_of(r, "noreciprocal"));
+    fresh.nouniversal.push_back(text_of(r, "nouniversal"));
+  }
+  // Rows past the reply's keep what an earlier reply put there, as row-by-row setting does.
+  const auto merge = [](auto& into, auto& from) {
+    if (into.size() < from.size()) into.resize(from.size());
+    std::move(from.begin(), from.end(), into.begin());
+  };
+  merge(s.ids, fresh.ids);
+  merge(s.game, fresh.game);
+  merge(s.keytype, fresh.keytype);
+  merge(s.totalcodes, fresh.totalcodes);
+  merge(s.url, fresh.url);
+  merge(s.noreciprocal, fresh.noreciprocal);
+  merge(s.nouniversal, fresh.nouniversal);
+  if (s.image.size() < s.ids.size()) s.image.resize(s.ids.size(), -1);
+  scene().goto_screen("rm_list");
+  countdown[timeout_countdown] = -1;
+}
+
+void saveload::on_list_friend_codes(const json& reply) {
+  AppState& s = app().state;
+  s.error = member_int(reply, "error", 0);
+  if (const json* rows = data_rows(reply)) {
+    s.clear_codes();
+    for (const json& row : *rows) {
+      const json r = row.is_object() ? row : json::object();
+      s.codes_idgame.push_back(received_of(r, "idgame"));
+      s.codes_id.push_back(received_of(r, "idd"));
+      s.codes_code.push_back(text_of(r, "code"));
+      s.codes_iduser.push_back(received_of(r, "iduser"));
+      s.codes_eachother.push_back(platform::member_number(r, "eachother").value_or(0));
+      s.codes_added.push_back(0);
+    }
+    set_codes_list_items();
+  }
+  if (s.error == 1) scene().create<no_codes>(spinner_x, spinner_y);
+  end_spinners();
+  scene().destroy(this);
+}
+
+void saveload::on_check_email(const json& reply) {
+  AppState& s = app().state;
+  s.valid = member_int(reply, "valid", 0);
+  if (s.valid == 1) {
+    s.code = text_of(reply, "codi");
+    save_settings();
+    if (ui::ui_defaults* button = find_control("buttonkey")) {
+      button->uiFont = 7;
+      button->uiTextValue = "PASTE CODE";
+    }
+  } else if (s.valid == 2) {
+    show_toast("EMAIL SENT! CHECK YOUR INBOX", toast_y);
+  } else if (s.valid == 3) {
+    show_toast("EMAIL SENT AGAIN! CHECK YOUR INBOX", toast_y);
+  }
+  s.pucclickar = 1;
+  end_spinners();
+}
+
+void saveload::on_post_your_key(const json& reply) {
+  App& a = app();
+  AppState& s = a.state;
+  s.error = member_int(reply, "error", 0);
+  static const char* toasts[] = {nullptr, "CODE ALREADY EXISTS", "USER NOT VALID", "CODE INSERTED",
+                                 "CODE UPDATED", "CODE RESUBMITTED"};
+  if (s.error >= 1 && s.error <= 5) show_toast(toasts[s.error], toast_y);
+  if (s.error == 1 || (s.error >= 3 && s.error <= 5)) {
+    const std::optional<double> id = platform::member_number(reply, "id_codeadded");
+    s.idkey = platform::AsReceived::from_integer(id ? static_cast<long long>(*id) : 0);
+    if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.ids.size()) && !s.ids[s.giveaway].empty()) {
+      platform::SimpleIniFile mykeys;
+      mykeys.open(a.data_file("mykeys.ini"));
+      mykeys.write(s.ids[s.giveaway], "idkey", s.idkey.to_text());
+      mykeys.write_number(s.ids[s.giveaway], "temps", record_minutes_now());
+      mykeys.close();
+    }
+  }
+  s.pucclickar = 1;
+  end_spinners();
+  start_request("ListFriendCodes");
+}
+
+namespace {
+
+// The codes list of the game screen ("addcode") shows one row per entry of codes_id. The
+// toolkit has no list kind yet, so the state's arrays are all there is to update.
+void set_codes_list_items() {}
+
+}  // namespace
+
+}  // namespace codeswap

@@ -1,0 +1,41 @@
+#pragma once
+// One service request: built from the app's state when created, sent at once, and handling
+// only the reply that carries its own handle.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/scene/instance.h"
+
+namespace codeswap {
+
+class saveload : public platform::Instance {
+ public:
+  using Base = platform::Instance;
+  static constexpr std::string_view kind_name = "saveload";
+
+  static constexpr int timeout_countdown = 0;
+  static constexpr int getlist_timeout_frames = 500;
+
+  std::string action;  // the action it was created for
+  int request = 0;     // its HTTP handle; 0 when nothing was sent
+
+  void on_create() override;
+  void on_http(const platform::AsyncEvent& e) override;
+  void on_countdown(int n) override;
+
+ private:
+  void send(const std::string& body, const std::string& loggable, bool log);
+  void on_getlist(const nlohmann::json& reply);
+  void on_list_friend_codes(const nlohmann::json& reply);
+  void on_check_email(const nlohmann::json& reply);
+  void on_post_your_key(const nlohmann::json& reply);
+};
+
+// Sets the action and creates the request object for it.
+saveload* start_request(const std::string& action);
+
+// Minutes from 1970-01-02 00:00:00 to now, as stored in the local records.
+double record_minutes_now();
+
+}  // namespace codeswap

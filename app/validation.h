@@ -1,0 +1,15 @@
+#pragma once
+// The forms of the texts the player enters: e-mail addresses and codes.
+
+#include <string_view>
+
+namespace codeswap {
+
+// 1 when the text is an acceptable e-mail address, else 0.
+int string_is_email(std::string_view text);
+
+// True when the text, without its "-" and ".", holds only letters and digits (the empty text
+// included).
+bool code_is_acceptable(std::string_view code);
+
+}  // namespace codeswap
