@@ -1,0 +1,91 @@
+#include "app_fixture.h"
+
+#include <SDL.h>
+
+#include <random>
+
+#include "app/clipboard.h"
+#include "platform/scene/scene.h"
+
+namespace codeswap {
+
+FakeService::FakeService() {
+  server_.Post("/work.php", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bodies_.push_back(req.body);
+    const std::string action = req.has_param("Action") ? req.get_param_value("Action") : "";
+    auto it = answers_.find(action);
+    if (it == answers_.end()) {
+      res.status = 400;
+      res.set_content("{\"default\":1}", "application/json");
+      return;
+    }
+    res.status = it->second.second;
+    res.set_content(it->second.first, "application/json");
+  });
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+FakeService::~FakeService() {
+  server_.stop();
+  thread_.join();
+}
+
+std::string FakeService::endpoint() const { return "http://127.0.0.1:" + std::to_string(port_) + "/work.php"; }
+
+void FakeService::answer(const std::string& action, const std::string& body, int status) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_[action] = {body, status};
+}
+
+std::vector<std::string> FakeService::bodies() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return bodies_;
+}
+
+std::vector<std::string> FakeService::bodies_of(const std::string& action) const {
+  std::vector<std::string> out;
+  for (const std::string& b : bodies())
+    if (b.rfind("Action=" + action + "&", 0) == 0) out.push_back(b);
+  return out;
+}
+
+void AppTest::SetUp() {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  data_dir = std::filesystem::temp_directory_path() /
+             ("codeswap-app-test-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(data_dir);
+  settings.endpoint = service.endpoint();
+  settings.data_dir = data_dir.string();
+  settings.headless = true;
+}
+
+void AppTest::TearDown() {
+  runtime.reset();
+  std::filesystem::remove_all(data_dir);
+  SDL_Quit();
+}
+
+void AppTest::start_app() {
+  runtime = std::make_unique<AppRuntime>(settings, nullptr);
+  ASSERT_TRUE(runtime->ok()) << runtime->error();
+  runtime->start();
+}
+
+void AppTest::frames(int n) {
+  for (int i = 0; i < n; ++i) runtime->frame();
+}
+
+void AppTest::settle_frame() {
+  ASSERT_TRUE(runtime->settle(10));
+  runtime->frame();
+}
+
+std::vector<std::string> AppTest::toasts() {
+  std::vector<std::string> out;
+  for (clipboard* t : scene().all<clipboard>()) out.push_back(t->textclipboard);
+  return out;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,62 @@
+#pragma once
+// A headless app against a fake code-exchange service on a loopback port: the test decides what
+// each action answers and sees every body the app sent.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_runtime.h"
+
+namespace codeswap {
+
+class FakeService {
+ public:
+  FakeService();
+  ~FakeService();
+  std::string endpoint() const;
+  // The body answered to every later request of this action ("" answers an empty body).
+  void answer(const std::string& action, const std::string& body, int status = 200);
+  std::vector<std::string> bodies() const;             // every body received, in order
+  std::vector<std::string> bodies_of(const std::string& action) const;
+
+ private:
+  httplib::Server server_;
+  int port_ = -1;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::pair<std::string, int>> answers_;
+  std::vector<std::string> bodies_;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Builds and starts the app (the start screen sends GetList at once).
+  void start_app();
+  void frames(int n);
+  // Lets every pending request get its reply, then runs the frame that delivers it.
+  void settle_frame();
+  AppState& state() { return runtime->app().state; }
+  platform::Scene& scene() { return runtime->scene(); }
+  template <class T>
+  size_t count() {
+    return scene().template all<T>().size();
+  }
+  std::vector<std::string> toasts();
+
+  std::filesystem::path data_dir;
+  FakeService service;
+  AppSettings settings;
+  std::unique_ptr<AppRuntime> runtime;
+};
+
+}  // namespace codeswap
