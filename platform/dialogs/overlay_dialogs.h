@@ -1,0 +1,61 @@
+#pragma once
+// Dialogs for a window: the oldest open dialog or message box is shown as a modal overlay in
+// front of the scene (a dark veil, a rounded panel with the prompt, a text field for text and
+// number entry, OK/Cancel or Yes/No, or OK alone for a message box). The player answers with
+// the mouse or the keyboard: typing edits the field, Backspace deletes, Enter confirms (OK,
+// Yes), Escape declines (Cancel, No).
+//
+// It is a layer above the scene's instances, registered for as long as it lives; make it after
+// the scene's particle layers so that it covers them too. Open dialogs outlive a screen change.
+// Each frame the main loop calls handle_input on the scene's input before the scene's frame,
+// so that while the overlay is open the scene under it sees none of the player's input.
+
+#include <string>
+
+#include "platform/dialogs/dialog_overlay_layout.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/modal_input_guard.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+class OverlayDialogs : public Dialogs, public SceneLayer {
+ public:
+  explicit OverlayDialogs(Scene& scene);
+  ~OverlayDialogs() override;
+
+  // Takes this frame's input for the overlay; true when a dialog was open and the input was
+  // taken from the scene.
+  bool handle_input(InputState& in);
+  // While a text or number dialog is shown (a phone then shows its keyboard).
+  bool wants_text_input() const;
+
+  void step() override;
+  void draw(Renderer& renderer) override;
+  void clear() override {}  // dialogs stay open across screens
+
+  DialogOverlayStyle style;
+  // The text in the field of the dialog shown, as the player has edited it so far.
+  const std::string& field_text() const;
+
+ private:
+  enum class Button { none, ok, cancel };
+
+  void sync();  // follows the oldest dialog: a new one starts from its default
+  bool ok_enabled(const PendingDialog& d) const;
+  void press(Button b, const PendingDialog& d);
+  void edit(const InputState& in, const PendingDialog& d);
+  DialogOverlayLayout layout(const PendingDialog& d) const;
+  Button button_at(const DialogOverlayLayout& l, double x, double y) const;
+  void draw_button(Renderer& r, const Box& box, const std::string& caption, bool primary,
+                   bool enabled, Button which, double fade) const;
+
+  Scene& scene_;
+  ModalInputGuard guard_;
+  int shown_handle_ = 0;
+  std::string field_;
+  int age_ = 0;  // frames the dialog shown has been on screen
+  Button hover_ = Button::none, pressed_ = Button::none;
+};
+
+}  // namespace platform
