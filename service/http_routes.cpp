@@ -16,10 +16,29 @@ void answer(httplib::Response& response, const ServiceReply& reply) {
 
 void install_http_routes(httplib::Server& server, ServiceContext& context, ServiceLog* access_log,
                          std::function<bool()> healthy) {
-  server.Post("/work.php",
-              [&context](const httplib::Request& request, httplib::Response& response) {
-                answer(response, handle_work_request(context, request.body, request.remote_addr));
-              });
+  // The body is read here, not by the library, which would refuse form bodies above 8 KiB on
+  // its own and parse them a second time.
+  server.Post("/work.php", [&context](const httplib::Request& request, httplib::Response& response,
+                                      const httplib::ContentReader& read_body) {
+    const std::size_t limit = context.config.max_body_bytes;
+    std::string body;
+    bool too_large = false;
+    const bool complete = read_body([&](const char* data, std::size_t length) {
+      if (body.size() + length > limit) {
+        too_large = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (!complete || too_large) {
+      answer(response, too_large || response.status == 413
+                           ? ServiceReply::refusal(413, "body too large")
+                           : ServiceReply::refusal(400, "unreadable body"));
+      return;
+    }
+    answer(response, handle_work_request(context, body, request.remote_addr));
+  });
   server.Get("/work.php", [](const httplib::Request&, httplib::Response& response) {
     answer(response, ServiceReply::refusal(405, "use POST"));
   });

@@ -5,7 +5,6 @@
 
 #include "service/catalogue_file.h"
 #include "service/http_routes.h"
-#include "service/http_settings.h"
 #include "service/mail_queue.h"
 #include "service/outbox_mailer.h"
 #include "service/secret_token.h"
@@ -36,7 +35,7 @@ void make_private_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::ostream* log)
-    : config_(std::move(config)), log_(log) {
+    : config_(std::move(config)), log_(log), server_(config_.threads, config_.max_body_bytes) {
   resolve_service_paths(config_);
   if (!init_secret_source()) throw std::runtime_error("libsodium cannot be initialised");
   make_private_folder(std::filesystem::path(config_.db_path).parent_path());
@@ -64,7 +63,6 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
       ServiceContext{config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_,
                      *mail_per_client_, *post_per_address_, *post_per_client_});
 
-  apply_http_settings(server_, config_.threads, config_.max_body_bytes);
   install_http_routes(server_, *context_, config_.access_log ? &log_ : nullptr, [this] {
     try {
       auto connection = pool_->acquire();
@@ -79,8 +77,7 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
 ServiceRuntime::~ServiceRuntime() { stop(); }
 
 int ServiceRuntime::bind(const std::string& host, int port) {
-  if (port == 0) return server_.bind_to_any_port(host);
-  return server_.bind_to_port(host, port) ? port : -1;
+  return server_.bind_and_listen(host, port);
 }
 
 bool ServiceRuntime::run() { return server_.listen_after_bind(); }

@@ -2,12 +2,11 @@
 // The whole service in one object: store, catalogue, mail, limits and the HTTP server. main()
 // runs one; tests and benchmarks run one in-process on an ephemeral loopback port.
 
-#include <httplib.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "service/http_server.h"
 #include "service/service_config.h"
 #include "service/service_context.h"
 
@@ -27,6 +26,7 @@ class ServiceRuntime {
   bool run();
   // Thread-safe; run() returns soon after.
   void stop();
+  bool running() const { return server_.is_running(); }
 
   const ServiceConfig& config() const { return config_; }
 
@@ -43,7 +43,7 @@ class ServiceRuntime {
   std::unique_ptr<RateLimiter> post_per_address_;
   std::unique_ptr<RateLimiter> post_per_client_;
   std::unique_ptr<ServiceContext> context_;
-  httplib::Server server_;
+  HttpServer server_;
 };
 
 }  // namespace codeswap

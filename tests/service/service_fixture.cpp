@@ -1,0 +1,223 @@
+#include "tests/service/service_fixture.h"
+
+#include <httplib.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "common/request_digest.h"
+#include "service/sqlite_connection.h"
+
+namespace codeswap {
+
+namespace {
+
+constexpr const char* kCatalogue = R"json({"entries": [
+  {"id": 0, "name": "Spotlight", "kind": "Promo", "url": "https://spotlight.example.com/"},
+  {"id": 101, "name": "Alpha Game", "kind": "Friend", "url": "https://alpha.example.com/"},
+  {"id": 102, "name": "Beta Game", "kind": "Invite", "url": "", "noreciprocal": "1"},
+  {"id": 0, "name": "Second Promo", "kind": "Promo", "url": "https://promo.example.com/"},
+  {"id": 103, "name": "Gamma Game", "kind": "Gift", "url": "https://gamma.example.com/",
+   "nouniversal": "1"}
+]})json";
+
+}  // namespace
+
+std::string form_encode(const std::string& value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '@') {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 15]);
+    }
+  }
+  return out;
+}
+
+std::string form_body(const Pairs& pairs) {
+  std::string body;
+  for (const auto& [name, value] : pairs) {
+    if (!body.empty()) body += '&';
+    body += name + "=" + form_encode(value);
+  }
+  return body;
+}
+
+void ServiceFixture::SetUp() {
+  signal(SIGPIPE, SIG_IGN);
+  std::string pattern = (std::filesystem::temp_directory_path() / "codeswap-service-XXXXXX");
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder = pattern;
+  const auto catalogue = folder / "catalogue.json";
+  std::ofstream(catalogue) << kCatalogue;
+  config.data_dir = (folder / "data").string();
+  config.catalogue_file = catalogue.string();
+  config.access_log = false;
+  config.threads = 8;
+  start();
+}
+
+void ServiceFixture::TearDown() {
+  stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void ServiceFixture::start() {
+  runtime_ = std::make_unique<ServiceRuntime>(config, clock, config.access_log ? &log : nullptr);
+  port = runtime_->bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  server_thread_ = std::thread([this] { runtime_->run(); });
+  // stop() only reaches a server that is already serving.
+  while (!runtime_->running()) std::this_thread::yield();
+}
+
+void ServiceFixture::stop() {
+  if (!runtime_) return;
+  runtime_->stop();
+  server_thread_.join();
+  runtime_.reset();
+}
+
+ServiceFixture::Reply ServiceFixture::post(const std::string& body) {
+  httplib::Client client("127.0.0.1", port);
+  const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
+  Reply reply;
+  if (!result) {
+    reply.body = "no reply: " + httplib::to_string(result.error());
+    return reply;
+  }
+  reply.status = result->status;
+  reply.body = result->body;
+  reply.json = nlohmann::json::parse(reply.body, nullptr, false);
+  return reply;
+}
+
+ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
+  httplib::Client client("127.0.0.1", port);
+  const auto result = client.Get(target.c_str());
+  Reply reply;
+  if (!result) return reply;
+  reply.status = result->status;
+  reply.body = result->body;
+  reply.json = nlohmann::json::parse(reply.body, nullptr, false);
+  return reply;
+}
+
+Pairs ServiceFixture::head(const std::string& action) {
+  return {{"Action", action},
+          {"s", action_digest(DigestSalts{}, action)},
+          {"android", "1"},
+          {"ios", "0"},
+          {"winphone", "0"}};
+}
+
+ServiceFixture::Reply ServiceFixture::get_list() { return post(form_body(head("GetList"))); }
+
+ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const std::string& pass,
+                                                 const std::string& regal) {
+  Pairs pairs = head("ListFriendCodes");
+  pairs.insert(pairs.end(), {{"email", email},
+                             {"pass", pass},
+                             {"regal", regal},
+                             {"noreciprocal", "0"},
+                             {"nouniversal", "0"},
+                             {"a", read_digest(DigestSalts{}, email)}});
+  return post(form_body(pairs));
+}
+
+ServiceFixture::Reply ServiceFixture::check_email(const std::string& email) {
+  Pairs pairs = head("CheckEmail");
+  pairs.insert(pairs.end(), {{"email", email}, {"a", read_digest(DigestSalts{}, email)}});
+  return post(form_body(pairs));
+}
+
+ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const std::string& pass,
+                                               const std::string& regal, const std::string& key,
+                                               const std::string& repost) {
+  Pairs pairs = head("PostYourKey");
+  pairs.insert(pairs.end(), {{"email", email},
+                             {"pass", pass},
+                             {"regal", regal},
+                             {"key", key},
+                             {"repost", repost},
+                             {"a", write_digest(DigestSalts{}, email)}});
+  return post(form_body(pairs));
+}
+
+ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
+                                               const std::string& regal, const std::string& keyadd,
+                                               const std::string& keyadded,
+                                               const std::string& added,
+                                               const std::string& reciprocal) {
+  Pairs pairs = head("AddFriendCode");
+  pairs.insert(pairs.end(), {{"email", email},
+                             {"pass", pass},
+                             {"regal", regal},
+                             {"keyadd", keyadd},
+                             {"keyadded", keyadded},
+                             {"added", added},
+                             {"reciprocal", reciprocal},
+                             {"a", write_digest(DigestSalts{}, email)}});
+  return post(form_body(pairs));
+}
+
+std::vector<std::filesystem::path> ServiceFixture::outbox() const {
+  std::vector<std::filesystem::path> files;
+  const auto dir = std::filesystem::path(config.data_dir) / "outbox";
+  if (!std::filesystem::exists(dir)) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".eml") files.push_back(entry.path());
+  }
+  // Names start with the time; the manual clock moves between mails where order matters.
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ServiceFixture::read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ServiceFixture::link_target(const std::filesystem::path& mail) {
+  const std::string text = read_file(mail);
+  const auto start = text.find("/validate?token=");
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find("\r\n", start) - start);
+}
+
+std::string ServiceFixture::validated_pass(const std::string& email) {
+  const auto before = outbox().size();
+  const Reply registered = check_email(email);
+  EXPECT_TRUE(registered.json.is_object()) << registered.body;
+  const auto mails = outbox();
+  EXPECT_EQ(mails.size(), before + 1);
+  if (mails.size() != before + 1) return {};
+  // The newest mail is the one for this address.
+  std::filesystem::path mail;
+  for (const auto& file : mails) {
+    if (read_file(file).find("To: " + email + "\r\n") != std::string::npos) mail = file;
+  }
+  EXPECT_EQ(get(link_target(mail)).status, 200);
+  const Reply validated = check_email(email);
+  EXPECT_EQ(validated.json.value("valid", -1), 1) << validated.body;
+  return validated.json.value("codi", std::string());
+}
+
+std::int64_t ServiceFixture::count(const std::string& sql) const {
+  SqliteConnection connection(
+      config.db_path.empty() ? (std::filesystem::path(config.data_dir) / "codeswap.db").string()
+                             : config.db_path);
+  auto query = connection.query(sql);
+  return query.next() ? query.int64(0) : -1;
+}
+
+}  // namespace codeswap
