@@ -13,6 +13,7 @@
 #include "app/app_runtime.h"
 #include "app/headless_script.h"
 #include "platform/device/focus_and_pause.h"
+#include "platform/dialogs/overlay_dialogs.h"
 #include "platform/input/sdl_event_pump.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene/scene.h"
@@ -92,6 +93,7 @@ int run_window(AppRuntime& runtime, const AppSettings& settings) {
     if (events.entered_background) runtime.focus().report_pause();
     if (events.focus_lost) runtime.focus().set_window_focus(false);
     if (events.focus_gained) runtime.focus().set_window_focus(true);
+    if (platform::OverlayDialogs* overlay = runtime.overlay()) overlay->handle_input(runtime.scene().input());
     runtime.frame();
     next += frame_ms;
     const double now = static_cast<double>(SDL_GetTicks64());

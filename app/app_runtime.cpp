@@ -13,6 +13,8 @@
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/mobile_extension.h"
 #include "platform/device/url_opener.h"
+#include "platform/device/random.h"
+#include "platform/dialogs/overlay_dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/particles/particles.h"
@@ -32,6 +34,7 @@ struct AppRuntime::Parts {
   std::unique_ptr<platform::SdlAudio> audio;
   std::unique_ptr<platform::Particles> particles;
   std::unique_ptr<platform::Dialogs> dialogs;
+  platform::OverlayDialogs* overlay = nullptr;  // the dialogs, in a window
   std::unique_ptr<platform::CurlHttpClient> http;
   std::unique_ptr<platform::Clipboard> clipboard;
   std::unique_ptr<platform::UrlOpener> urls;
@@ -66,8 +69,15 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
   p.scene = std::make_unique<platform::Scene>(*p.renderer, w, h, s.frame_rate);
   p.scene->set_audio(p.audio.get());
   p.scene->set_clock(window ? static_cast<const platform::Clock*>(&p.real_clock) : &p.virtual_clock);
-  p.particles = std::make_unique<platform::Particles>(*p.scene);
-  p.dialogs = std::make_unique<platform::ScriptedDialogs>(*p.scene);
+  // Headless runs repeat exactly, so their particles always start from the same seed.
+  p.particles = std::make_unique<platform::Particles>(*p.scene, window ? platform::entropy_seed() : 1);
+  if (window) {
+    auto overlay = std::make_unique<platform::OverlayDialogs>(*p.scene);
+    p.overlay = overlay.get();
+    p.dialogs = std::move(overlay);
+  } else {
+    p.dialogs = std::make_unique<platform::ScriptedDialogs>(*p.scene);
+  }
 
   platform::CurlHttpClient::Settings http;
   http.total_timeout = std::chrono::seconds(s.http_timeout_seconds);
@@ -119,6 +129,7 @@ platform::RecordingUrlOpener* AppRuntime::recorded_urls() {
 }
 platform::FileAnalytics& AppRuntime::analytics() { return *parts_->analytics; }
 platform::FocusAndPause& AppRuntime::focus() { return parts_->focus; }
+platform::OverlayDialogs* AppRuntime::overlay() { return parts_->overlay; }
 
 void AppRuntime::start() { parts_->scene->start("rm_start"); }
 

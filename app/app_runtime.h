@@ -22,6 +22,7 @@ class SdlRenderer;
 class SdlAudio;
 class TtfFontMetrics;
 class FocusAndPause;
+class OverlayDialogs;
 }  // namespace platform
 
 namespace codeswap {
@@ -56,6 +57,8 @@ class AppRuntime {
   platform::RecordingUrlOpener* recorded_urls();
   platform::FileAnalytics& analytics();
   platform::FocusAndPause& focus();
+  // The dialogs drawn over the scene, in a window; they take the input while one is open.
+  platform::OverlayDialogs* overlay();
 
  private:
   struct Parts;

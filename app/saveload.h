@@ -32,7 +32,8 @@ class saveload : public platform::Instance {
   void on_post_your_key(const nlohmann::json& reply);
 };
 
-// Sets the action and creates the request object for it.
+// Sets the action and creates the request object for it; null when it ended at once (an
+// AddFriendCode without a code of the player's).
 saveload* start_request(const std::string& action);
 
 // Minutes from 1970-01-02 00:00:00 to now, as stored in the local records.

@@ -61,7 +61,7 @@ void each_char(const std::string& text, F&& f) {
 }  // namespace
 
 OverlayDialogs::OverlayDialogs(Scene& scene) : Dialogs(scene), scene_(scene) {
-  scene_.add_layer(this, true);
+  scene_.add_layer(this, LayerPlace::top);
 }
 
 OverlayDialogs::~OverlayDialogs() { scene_.remove_layer(this); }

@@ -5,8 +5,8 @@
 namespace platform {
 
 Particles::Particles(Scene& scene, uint64_t seed) : scene_(scene), random_(seed) {
-  scene_.add_layer(&below_, false);
-  scene_.add_layer(&above_, true);
+  scene_.add_layer(&below_, LayerPlace::below);
+  scene_.add_layer(&above_, LayerPlace::above);
 }
 
 Particles::~Particles() {

@@ -77,6 +77,7 @@ void Scene::end_screen() {
   ending.clear();
   for (SceneLayer* l : below_) l->clear();
   for (SceneLayer* l : above_) l->clear();
+  for (SceneLayer* l : top_) l->clear();
   http_.clear();
   dialogs_.clear();
 }
@@ -98,8 +99,13 @@ Instance* Scene::adopt(std::unique_ptr<Instance> instance, KindId kind, double x
   p->depth = depth;
   instances_.push_back(std::move(instance));
   by_id_[p->id] = p;
-  run(p, [](Instance* s) { s->on_create(); });
-  return p;
+  ++handler_depth_;
+  p->on_create();
+  --handler_depth_;
+  // An instance that destroyed itself while being created is gone once its handler ends.
+  const bool gone = p->destroyed_;
+  if (handler_depth_ == 0) flush_destroyed();
+  return gone ? nullptr : p;
 }
 
 void Scene::destroy(InstanceId id) {
@@ -173,11 +179,14 @@ void Scene::user_event(Instance* target, int n, InstanceId other) {
   run(target, [n, other](Instance* s) { s->on_user(n, other); });
 }
 
-void Scene::add_layer(SceneLayer* layer, bool above) { (above ? above_ : below_).push_back(layer); }
+void Scene::add_layer(SceneLayer* layer, LayerPlace place) {
+  (place == LayerPlace::below ? below_ : place == LayerPlace::above ? above_ : top_).push_back(layer);
+}
 
 void Scene::remove_layer(SceneLayer* layer) {
   std::erase(below_, layer);
   std::erase(above_, layer);
+  std::erase(top_, layer);
 }
 
 template <class F>
@@ -229,6 +238,7 @@ void Scene::draw_pass() {
   for (SceneLayer* l : above_) l->draw(renderer_);
   for (Instance* p : order) run(p, [](Instance* s) { s->on_draw_end(); });
   for (Instance* p : order) run(p, [](Instance* s) { s->on_draw_gui(); });
+  for (SceneLayer* l : top_) l->draw(renderer_);
   renderer_.end_frame();
 }
 
@@ -263,6 +273,7 @@ void Scene::frame() {
   for_each_live([](Instance* s) { s->on_step(); });
   for (SceneLayer* l : below_) l->step();
   for (SceneLayer* l : above_) l->step();
+  for (SceneLayer* l : top_) l->step();
   draw_pass();
   input_.end_frame();
   ++frame_number_;

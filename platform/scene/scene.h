@@ -29,7 +29,10 @@ struct Screen {
   std::function<void(Scene&)> start;  // the screen's own start-up, after placement
 };
 
-// Something the runtime animates and draws besides the instances (particle systems).
+// Something the runtime animates and draws besides the instances: particle systems below and
+// above them, and modal overlays on top of everything (after the draw-GUI pass).
+enum class LayerPlace { below, above, top };
+
 class SceneLayer {
  public:
   virtual ~SceneLayer() = default;
@@ -72,6 +75,8 @@ class Scene {
   const std::string& screen_name() const { return current_; }
 
   // --- instances ---
+  // Creates an instance and runs its creation handler. Returns null when it destroyed itself
+  // there.
   template <class T>
   T* create(double x, double y, double depth = 0) {
     return static_cast<T*>(adopt(std::unique_ptr<Instance>(new T()), kind_of<T>(), x, y, depth));
@@ -108,8 +113,8 @@ class Scene {
   void post_http(AsyncEvent e) { http_.push_back(std::move(e)); }
   void post_dialog(AsyncEvent e) { dialogs_.push_back(std::move(e)); }
 
-  // --- layers drawn below or above the instances ---
-  void add_layer(SceneLayer* layer, bool above);
+  // --- layers drawn besides the instances ---
+  void add_layer(SceneLayer* layer, LayerPlace place);
   void remove_layer(SceneLayer* layer);
 
   // --- the loop ---
@@ -154,7 +159,7 @@ class Scene {
   InstanceId next_id_ = 100001;
   int handler_depth_ = 0;
   std::deque<AsyncEvent> http_, dialogs_;
-  std::vector<SceneLayer*> below_, above_;
+  std::vector<SceneLayer*> below_, above_, top_;
 };
 
 }  // namespace platform

@@ -51,6 +51,14 @@ class SelfDestroyer : public Instance {
   void on_destroy() override { journal.push_back("destroyed"); }
 };
 
+// Ends itself as soon as it is created.
+class Fleeting : public Instance {
+ public:
+  using Base = Instance;
+  static constexpr std::string_view kind_name = "test_fleeting";
+  void on_create() override { scene().destroy(this); }
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { journal.clear(); }
@@ -96,6 +104,11 @@ TEST_F(SceneTest, DestructionInsideAHandlerWaitsForTheHandlerToEnd) {
   const std::vector<std::string> expected = {"gone from lookups", "after destroy x=42", "destroyed"};
   EXPECT_EQ(journal, expected);
   EXPECT_TRUE(scene.instances_of(kind_of<SelfDestroyer>()).empty());
+}
+
+TEST_F(SceneTest, AnInstanceThatEndsItselfWhileBeingCreatedComesBackAsNull) {
+  EXPECT_EQ(scene.create<Fleeting>(0, 0), nullptr);
+  EXPECT_TRUE(scene.all_instances().empty());
 }
 
 TEST_F(SceneTest, EnumeratingABaseKindFindsDerivedInstancesInCreationOrder) {
