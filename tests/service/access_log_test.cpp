@@ -1,0 +1,51 @@
+// The access log records requests without their secrets.
+
+#include "tests/service/service_fixture.h"
+
+namespace codeswap {
+namespace {
+
+class AccessLog : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    stop();
+    config.access_log = true;
+    start();
+  }
+  std::vector<std::string> request_lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(log.str());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" POST ") != std::string::npos || line.find(" GET ") != std::string::npos) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+};
+
+TEST_F(AccessLog, HoldsNoPassTokenOrBody) {
+  const std::string email = "logged@example.com";
+  const std::string pass = validated_pass(email);
+  ASSERT_FALSE(pass.empty());
+  post_key(email, pass, "101", "SECRETISH-CODE", "0");
+  list_codes(email, pass, "101");
+  const std::string token =
+      link_target(outbox().at(0)).substr(std::string("/validate?token=").size());
+  stop();  // every line is written
+
+  const auto lines = request_lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[0].find("127.0.0.1 POST /work.php 200"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("GET /validate 200"), std::string::npos) << lines[1];
+  for (const auto& line : lines) {
+    for (const std::string& secret : {pass, token, std::string("SECRETISH"), std::string("Action"),
+                                      std::string("email="), email}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace codeswap

@@ -1,0 +1,84 @@
+#include "service/service_options.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <vector>
+
+namespace codeswap {
+namespace {
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnv {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+ServiceOptions parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "codeswap-service");
+  return parse_service_options(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
+  ScopedEnv env;
+  env.set("XDG_DATA_HOME", "/srv/xdg");
+  const auto defaults = parse({});
+  ASSERT_TRUE(defaults.run);
+  EXPECT_EQ(defaults.config.listen, "127.0.0.1:8080");
+  EXPECT_EQ(defaults.config.data_dir, "/srv/xdg/codeswap-service");
+  EXPECT_EQ(defaults.config.cooldown_minutes, 600);
+  EXPECT_EQ(defaults.config.salts.read_prefix, DigestSalts{}.read_prefix);
+
+  env.set("CODESWAP_SERVICE_LISTEN", "127.0.0.1:9000");
+  env.set("CODESWAP_SALT_WRITE_SUFFIX", "ENVSUFFIX");
+  env.set("CODESWAP_SERVICE_COOLDOWN", "5");
+  EXPECT_EQ(parse({}).config.listen, "127.0.0.1:9000");
+  const auto flagged = parse({"--listen", "127.0.0.1:9001", "--salt-write-suffix", "FLAGSUFFX",
+                              "--max-codes", "20", "--notice", "Hello there"});
+  ASSERT_TRUE(flagged.run);
+  EXPECT_EQ(flagged.config.listen, "127.0.0.1:9001");  // the flag wins
+  EXPECT_EQ(flagged.config.salts.write_suffix, "FLAGSUFFX");
+  EXPECT_EQ(flagged.config.cooldown_minutes, 5);
+  EXPECT_EQ(flagged.config.max_codes, 20);
+  EXPECT_EQ(flagged.config.notice, "Hello there");
+  EXPECT_EQ(parse({}).config.salts.write_suffix, "ENVSUFFIX");
+}
+
+TEST(ServiceOptions, RefusesSettingsThatCannotWork) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--salt-action-prefix", "short"},
+      {"--salt-read-suffix", "ten-chars!"},
+      {"--listen", "8080"},
+      {"--listen", "127.0.0.1:99999"},
+      {"--threads", "0"},
+      {"--cooldown", "-5"},
+      {"--no-such-flag"},
+  };
+  for (const auto& args : bad) {
+    const auto options = parse(args);
+    EXPECT_FALSE(options.run) << args[0];
+    EXPECT_NE(options.exit_code, 0) << args[0];
+  }
+  const auto help = parse({"--help"});
+  EXPECT_FALSE(help.run);
+  EXPECT_EQ(help.exit_code, 0);
+}
+
+}  // namespace
+}  // namespace codeswap
