@@ -179,8 +179,10 @@ void saveload::on_list_friend_codes(const json& reply) {
 void saveload::on_check_email(const json& reply) {
   AppState& s = app().state;
   s.valid = member_int(reply, "valid", 0);
-  if (s.valid == 1) {
-    s.code = text_of(reply, "codi");
+  const std::optional<std::string> pass = platform::member_text(reply, "codi");
+  // A validation without a pass would leave the player validated with nothing to prove it.
+  if (s.valid == 1 && pass && !pass->empty()) {
+    s.code = *pass;
     save_settings();
     if (ui::ui_defaults* button = find_control("buttonkey")) {
       button->uiFont = 7;

@@ -149,7 +149,7 @@ TEST_F(RequestsTest, CheckEmailOutcomes) {
       {R"({"valid":2})", "EMAIL SENT! CHECK YOUR INBOX", "0"},
       {R"({"valid":3})", "EMAIL SENT AGAIN! CHECK YOUR INBOX", "0"},
       {R"({"valid":1,"codi":"fresh-pass"})", nullptr, "fresh-pass"},
-      {R"({"valid":"1"})", nullptr, ""},  // validated without a pass: the pass is empty
+      {R"({"valid":1})", nullptr, "0"},  // validated without a pass: nothing to keep
       {R"({"valid":9})", nullptr, "0"},
   };
   for (const Case& c : cases) {
