@@ -3,12 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/device/debug_log.h"
 
 namespace platform {
 namespace {
@@ -109,7 +110,7 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
       const std::string path = dir + "/" + f.get<std::string>();
       SDL_Surface* surface = IMG_Load(path.c_str());
       if (!surface) {
-        std::fprintf(stderr, "assets: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+        debug_log().warn("assets: cannot load " + path + ": " + IMG_GetError());
         continue;
       }
       if (image.frames.empty()) {
@@ -126,8 +127,7 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
     FontAsset font{e.value("name", ""), e.value("number", -1), "", e.value("size", 24)};
     font.file = find_font(e.value("file", ""), font_dirs);
     if (font.file.empty())
-      std::fprintf(stderr, "assets: font file %s of %s not found\n",
-                   e.value("file", "").c_str(), font.name.c_str());
+      debug_log().warn("assets: font file " + e.value("file", "") + " of " + font.name + " not found");
     fonts_[font.number] = font;
   }
   for (const json& e : list("sounds")) {
