@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/debug_log.h"
 
 namespace platform {
 namespace {
@@ -30,11 +31,12 @@ std::vector<short> synth_click() {
 
 SdlAudio::SdlAudio(const AssetStore& assets) : assets_(assets) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: no audio (%s); staying silent\n", SDL_GetError());
+    debug_log().write(std::string("audio: no audio (") + SDL_GetError() + "); staying silent");
     return;
   }
+  subsystem_ = true;
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    std::fprintf(stderr, "audio: cannot open the device (%s); staying silent\n", Mix_GetError());
+    debug_log().write(std::string("audio: cannot open the device (") + Mix_GetError() + "); staying silent");
     return;
   }
   open_ = true;
@@ -44,6 +46,7 @@ SdlAudio::~SdlAudio() {
   for (auto& [n, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   if (open_) Mix_CloseAudio();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunk(int sound) {

@@ -25,6 +25,7 @@ class SdlAudio : public Audio {
  private:
   Mix_Chunk* chunk(int sound);
   const AssetStore& assets_;
+  bool subsystem_ = false;
   bool open_ = false;
   std::map<int, Mix_Chunk*> chunks_;
   std::map<int, std::vector<short>> synthesised_;
