@@ -66,9 +66,21 @@ Mix_Chunk* SdlAudio::chunk(int sound) {
 }
 
 void SdlAudio::play(int sound, int priority) {
-  (void)priority;  // one channel per play; the mixer has enough for a click at a time
   if (!open_) return;
-  if (Mix_Chunk* c = chunk(sound)) Mix_PlayChannel(-1, c, 0);
+  Mix_Chunk* c = chunk(sound);
+  if (!c) return;
+  int channel = Mix_PlayChannel(-1, c, 0);
+  if (channel < 0) {
+    // Every channel is busy: take the one playing the least important sound, if this one
+    // matters at least as much.
+    int weakest = -1;
+    for (const auto& [ch, p] : priorities_)
+      if (Mix_Playing(ch) && p <= priority && (weakest < 0 || p < priorities_[weakest])) weakest = ch;
+    if (weakest < 0) return;
+    Mix_HaltChannel(weakest);
+    channel = Mix_PlayChannel(weakest, c, 0);
+  }
+  if (channel >= 0) priorities_[channel] = priority;
 }
 
 }  // namespace platform

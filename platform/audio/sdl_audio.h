@@ -29,6 +29,7 @@ class SdlAudio : public Audio {
   bool open_ = false;
   std::map<int, Mix_Chunk*> chunks_;
   std::map<int, std::vector<short>> synthesised_;
+  std::map<int, int> priorities_;  // by mixer channel
 };
 
 }  // namespace platform
