@@ -15,13 +15,27 @@ std::optional<AccountStore::User> AccountStore::find_user(const std::string& ema
 
 std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
                                                       const std::string& pass) {
-  auto connection = pool_.acquire();
-  auto query = connection->query(
-      "SELECT u.id FROM users u JOIN passes p ON p.user_id = u.id "
-      "WHERE u.email = ?1 AND u.validated = 1 AND p.pass_hash = ?2");
-  query.bind(1, email).bind(2, secret_hash(pass));
-  if (!query.next()) return std::nullopt;
-  return query.int64(0);
+  constexpr std::size_t kMostRemembered = 100000;
+  const std::string pass_hash = secret_hash(pass);
+  const std::string key = email + '\n' + pass_hash;
+  {
+    std::lock_guard lock(players_mutex_);
+    if (const auto it = known_players_.find(key); it != known_players_.end()) return it->second;
+  }
+  std::int64_t user_id = 0;
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT u.id FROM users u JOIN passes p ON p.user_id = u.id "
+        "WHERE u.email = ?1 AND u.validated = 1 AND p.pass_hash = ?2");
+    query.bind(1, email).bind(2, pass_hash);
+    if (!query.next()) return std::nullopt;
+    user_id = query.int64(0);
+  }
+  std::lock_guard lock(players_mutex_);
+  if (known_players_.size() >= kMostRemembered) known_players_.clear();
+  known_players_.emplace(key, user_id);
+  return user_id;
 }
 
 AccountStore::MailOutcome AccountStore::record_validation_mail(

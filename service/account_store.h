@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "service/connection_pool.h"
 
@@ -30,7 +32,8 @@ class AccountStore {
 
   std::optional<User> find_user(const std::string& email);
 
-  // The validated player with this address who holds this pass, or nothing.
+  // The validated player with this address who holds this pass, or nothing. Passes are never
+  // taken back, so a player once found is remembered and later asks need no store read.
   std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
 
   // Registers the address if it is new and stores a validation link for it, unless a mail went
@@ -47,6 +50,8 @@ class AccountStore {
 
  private:
   ConnectionPool& pool_;
+  std::mutex players_mutex_;
+  std::unordered_map<std::string, std::int64_t> known_players_;  // email + '\n' + pass hash
 };
 
 }  // namespace codeswap

@@ -39,9 +39,36 @@ void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
     ++position;
   }
   transaction.commit();
+  counts_changed();
 }
 
-std::vector<CatalogueEntry> CatalogueStore::list() {
+CatalogueStore::Rows CatalogueStore::list() {
+  // The version is read before the rows, so rows read while a change commits are never kept
+  // under the newer version.
+  const std::uint64_t version = version_.load();
+  {
+    std::lock_guard lock(mutex_);
+    if (rows_ && rows_version_ == version) return rows_;
+  }
+  auto rows = std::make_shared<const std::vector<CatalogueEntry>>(read_rows());
+  std::lock_guard lock(mutex_);
+  if (version >= rows_version_) {
+    rows_ = rows;
+    rows_version_ = version;
+  }
+  return rows;
+}
+
+std::optional<CatalogueEntry> CatalogueStore::find_listed_game(std::int64_t id) {
+  if (id <= 0) return std::nullopt;
+  const Rows rows = list();
+  for (const auto& entry : *rows) {
+    if (entry.id == id) return entry;
+  }
+  return std::nullopt;
+}
+
+std::vector<CatalogueEntry> CatalogueStore::read_rows() {
   auto connection = pool_.acquire();
   auto query = connection->query(
       "SELECT g.id, g.name, g.keytype, g.url, g.noreciprocal, g.nouniversal, "

@@ -1,5 +1,7 @@
 #include "service/code_store.h"
 
+#include <algorithm>
+
 #include "service/catalogue_store.h"
 #include "service/sqlite_transaction.h"
 
@@ -44,29 +46,64 @@ std::int64_t next_list_order(SqliteConnection& connection) {
 
 }  // namespace
 
+CodeStore::Codes CodeStore::top_codes(std::int64_t game_id, int limit) {
+  // The version is read before the rows, so rows read while a post commits are never kept
+  // under the newer version.
+  const std::uint64_t version = version_.load();
+  {
+    std::lock_guard lock(kept_mutex_);
+    const auto it = kept_.find(game_id);
+    if (it != kept_.end() && it->second.version == version && it->second.limit == limit) {
+      return it->second.codes;
+    }
+  }
+  std::vector<ListedCode> codes;
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
+    query.bind(1, game_id).bind(2, std::int64_t{limit});
+    while (query.next()) {
+      codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
+    }
+  }
+  auto kept = std::make_shared<const std::vector<ListedCode>>(std::move(codes));
+  std::lock_guard lock(kept_mutex_);
+  KeptList& entry = kept_[game_id];
+  if (version >= entry.version) entry = KeptList{version, limit, kept};
+  return kept;
+}
+
+std::vector<std::int64_t> CodeStore::copiers_of_own_code(std::int64_t game_id,
+                                                         std::int64_t user_id) {
+  auto connection = pool_.acquire();
+  auto query = connection->query(
+      "SELECT cp.copier_id FROM codes mine JOIN copies cp ON cp.code_id = mine.id "
+      "WHERE mine.game_id = ?1 AND mine.user_id = ?2");
+  query.bind(1, game_id).bind(2, user_id);
+  std::vector<std::int64_t> copiers;
+  while (query.next()) copiers.push_back(query.int64(0));
+  return copiers;
+}
+
 std::optional<std::vector<CodeStore::ListedCode>> CodeStore::list(std::int64_t game_id,
                                                                   std::int64_t asker_id,
                                                                   int limit) {
-  auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Read);
-  const auto game = CatalogueStore::find_listed_game(*connection, game_id);
+  const auto game = catalogue_.find_listed_game(game_id);
   if (!game) return std::nullopt;
-  // The asker's own code for this game: copies of it mark its copiers' codes "eachother".
-  std::int64_t own_code_id = 0;
-  if (asker_id != 0 && game->noreciprocal != "1") {
-    if (const auto own = code_of_player(*connection, game_id, asker_id)) own_code_id = own->id;
-  }
-  auto query = connection->query(
-      "SELECT c.id, c.user_id, c.code, cp.copier_id IS NOT NULL FROM codes c "
-      "LEFT JOIN copies cp ON cp.copier_id = c.user_id AND cp.code_id = ?3 "
-      "WHERE c.game_id = ?1 AND c.user_id != ?2 ORDER BY c.list_order DESC LIMIT ?4");
-  query.bind(1, game_id).bind(2, asker_id).bind(3, own_code_id).bind(4, std::int64_t{limit});
+  // One more than shown, so that leaving out the asker's own code still fills the list.
+  const Codes top = top_codes(game_id, limit + 1);
+  std::vector<std::int64_t> copiers;
+  if (asker_id != 0 && game->noreciprocal != "1") copiers = copiers_of_own_code(game_id, asker_id);
+  std::sort(copiers.begin(), copiers.end());
   std::vector<ListedCode> codes;
-  while (query.next()) {
-    codes.push_back(
-        ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), query.int64(3) != 0});
+  codes.reserve(top->size());
+  for (const auto& code : *top) {
+    if (code.user_id == asker_id) continue;
+    if (static_cast<int>(codes.size()) == limit) break;
+    codes.push_back(code);
+    codes.back().eachother = std::binary_search(copiers.begin(), copiers.end(), code.user_id);
   }
-  transaction.commit();
   return codes;
 }
 
@@ -96,6 +133,10 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
         .bind(5, next_list_order(*connection))
         .run();
     outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
+    transaction.commit();
+    ++version_;
+    catalogue_.counts_changed();
+    return outcome;
   } else {
     const bool to_top = repost && now - own->submitted_at >= cooldown_seconds;
     const bool changed = own->code != code;
@@ -117,6 +158,7 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
     outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
   }
   transaction.commit();
+  ++version_;
   return outcome;
 }
 

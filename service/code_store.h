@@ -1,11 +1,16 @@
 #pragma once
 // Posted codes and the copies players made of them.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "service/catalogue_store.h"
 #include "service/connection_pool.h"
 
 namespace codeswap {
@@ -29,10 +34,13 @@ class CodeStore {
 
   enum class CopyResult { Recorded, NoCode };
 
-  explicit CodeStore(ConnectionPool& pool) : pool_(pool) {}
+  // Tells `catalogue` whenever the number of codes of a game changes.
+  CodeStore(ConnectionPool& pool, CatalogueStore& catalogue) : pool_(pool), catalogue_(catalogue) {}
 
   // The codes of a listed game, top first, leaving out the asking player's own (asker 0: nobody).
-  // Nothing when the game is not in the catalogue.
+  // Nothing when the game is not in the catalogue. Lists are asked for far more often than codes
+  // change, so each game's top codes are kept until a post changes them; who copied whom is
+  // read fresh every time.
   std::optional<std::vector<ListedCode>> list(std::int64_t game_id, std::int64_t asker_id,
                                               int limit);
 
@@ -46,7 +54,20 @@ class CodeStore {
                          std::int64_t now);
 
  private:
+  using Codes = std::shared_ptr<const std::vector<ListedCode>>;
+  struct KeptList {
+    std::uint64_t version = 0;
+    int limit = 0;
+    Codes codes;
+  };
+  Codes top_codes(std::int64_t game_id, int limit);
+  std::vector<std::int64_t> copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
+
   ConnectionPool& pool_;
+  CatalogueStore& catalogue_;
+  std::atomic<std::uint64_t> version_{1};  // moves on with every committed change to a code
+  std::mutex kept_mutex_;
+  std::unordered_map<std::int64_t, KeptList> kept_;
 };
 
 }  // namespace codeswap

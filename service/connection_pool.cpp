@@ -1,10 +1,18 @@
 #include "service/connection_pool.h"
 
+#include <sqlite3.h>
+
+#include <mutex>
+
 #include "service/store_schema.h"
 
 namespace codeswap {
 
 ConnectionPool::ConnectionPool(std::string path) : path_(std::move(path)) {
+  // SQLite's allocation statistics take one process-wide lock on every allocation, which the
+  // request threads would queue on. It can only be switched off before SQLite starts.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   auto first = std::make_unique<SqliteConnection>(path_);
   apply_store_schema(*first);
   idle_.push_back(std::move(first));

@@ -1,25 +1,32 @@
 #include "service/get_list_action.h"
 
+#include "service/json_writer.h"
+
 namespace codeswap {
 
 ServiceReply get_list_action(ServiceContext& context, const ActionRequest&) {
-  nlohmann::json data = nlohmann::json::array();
-  for (const auto& entry : context.catalogue.list()) {
+  JsonWriter json;
+  json.begin_object().key("data").begin_array();
+  for (const auto& entry : *context.catalogue.list()) {
     // "idd", "noreciprocal" and "nouniversal" travel back in later requests: always text.
-    data.push_back({{"idd", std::to_string(entry.id)},
-                    {"game", entry.name},
-                    {"keytype", entry.keytype},
-                    {"totalcodes", entry.total_codes},
-                    {"url", entry.url},
-                    {"noreciprocal", entry.noreciprocal},
-                    {"nouniversal", entry.nouniversal}});
+    json.begin_object();
+    json.member("idd", std::to_string(entry.id));
+    json.member("game", entry.name);
+    json.member("keytype", entry.keytype);
+    json.member("totalcodes", entry.total_codes);
+    json.member("url", entry.url);
+    json.member("noreciprocal", entry.noreciprocal);
+    json.member("nouniversal", entry.nouniversal);
+    json.end_object();
   }
-  nlohmann::json reply = {{"data", std::move(data)}};
+  json.end_array();
   if (!context.config.notice.empty()) {
-    reply["update"] = 1;
-    reply["miss"] = context.config.notice;
+    json.member("update", 1).member("miss", context.config.notice);
   }
-  return ServiceReply::json(reply);
+  json.end_object();
+  ServiceReply reply;
+  reply.body = json.take();
+  return reply;
 }
 
 }  // namespace codeswap

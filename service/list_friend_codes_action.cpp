@@ -2,6 +2,7 @@
 
 #include "service/action_checks.h"
 #include "service/field_rules.h"
+#include "service/json_writer.h"
 
 namespace codeswap {
 
@@ -31,16 +32,21 @@ ServiceReply list_friend_codes_action(ServiceContext& context, const ActionReque
 
   const auto codes = context.codes.list(*game_id, asker_id, context.config.max_codes);
   if (!codes) return ServiceReply::refusal(404, "no such game");
-  nlohmann::json data = nlohmann::json::array();
+  JsonWriter json;
+  json.begin_object().member("error", codes->empty() ? 1 : 0).key("data").begin_array();
   for (const auto& code : *codes) {
-    data.push_back({{"idgame", code.game_id},
-                    {"idd", code.id},
-                    {"code", code.code},
-                    {"iduser", code.user_id},
-                    {"eachother", code.eachother ? 1 : 0}});
+    json.begin_object();
+    json.member("idgame", code.game_id);
+    json.member("idd", code.id);
+    json.member("code", code.code);
+    json.member("iduser", code.user_id);
+    json.member("eachother", code.eachother ? 1 : 0);
+    json.end_object();
   }
-  const int error = codes->empty() ? 1 : 0;
-  return ServiceReply::json({{"error", error}, {"data", std::move(data)}});
+  json.end_array().end_object();
+  ServiceReply reply;
+  reply.body = json.take();
+  return reply;
 }
 
 }  // namespace codeswap

@@ -41,7 +41,9 @@ bool OutboxMailer::send(const MailMessage& message) {
   std::error_code error;
   fs::create_directories(folder_, error);
   const fs::path final_path = fs::path(folder_) / (file_stem(message.date) + ".eml");
-  const fs::path temporary = fs::path(folder_) / ("." + final_path.filename().string() + ".tmp");
+  std::string temporary_name(1, '.');
+  temporary_name.append(final_path.filename().string()).append(".tmp");
+  const fs::path temporary = fs::path(folder_) / temporary_name;
   // Written beside its final name and renamed, so a reader never sees half a mail.
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {

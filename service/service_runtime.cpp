@@ -43,7 +43,7 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     pool_ = std::make_unique<ConnectionPool>(config_.db_path);
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
     accounts_ = std::make_unique<AccountStore>(*pool_);
-    codes_ = std::make_unique<CodeStore>(*pool_);
+    codes_ = std::make_unique<CodeStore>(*pool_, *catalogue_);
     if (!config_.catalogue_file.empty()) {
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
       if (!file.error.empty()) throw std::runtime_error(file.error);

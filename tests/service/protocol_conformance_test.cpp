@@ -77,6 +77,8 @@ TEST_F(ProtocolConformance, ActionsAnswerEachValueOfTheProtocol) {
     std::function<void(const Reply&)> more = nullptr;
   };
   const Step steps[] = {
+      {"catalogue before any code", [&] { return get_list(); }, nlohmann::json::object(),
+       [&](const Reply& r) { EXPECT_EQ(r.json["data"][1]["totalcodes"], 0); }},
       {"unregistered list of an empty game",
        [&] { return list_codes("Email", "0", "101"); },
        {{"error", 1}, {"data", nlohmann::json::array()}}},
