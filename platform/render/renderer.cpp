@@ -8,19 +8,27 @@ void Renderer::draw_image(int image, int frame, double x, double y) {
   draw_image_ext(image, frame, x, y, 1, 1, 0, 16777215, alpha_);
 }
 
-void Renderer::draw_image_ext(int image_number, int frame, double x, double y, double xscale,
-                              double yscale, double angle, int tint, double alpha) {
-  if (!image_exists(image_number)) return;
+namespace {
+ImageDraw image_draw(int image, int frame, double x, double y, double xscale, double yscale,
+                     int tint, double alpha) {
   ImageDraw d;
-  d.image = image_number;
+  d.image = image;
   d.frame = frame;
   d.x = x;
   d.y = y;
   d.xscale = xscale;
   d.yscale = yscale;
-  d.angle = angle;
   d.tint = tint;
   d.alpha = alpha;
+  return d;
+}
+}  // namespace
+
+void Renderer::draw_image_ext(int image_number, int frame, double x, double y, double xscale,
+                              double yscale, double angle, int tint, double alpha) {
+  if (!image_exists(image_number)) return;
+  ImageDraw d = image_draw(image_number, frame, x, y, xscale, yscale, tint, alpha);
+  d.angle = angle;
   image(d);
 }
 
@@ -28,15 +36,7 @@ void Renderer::draw_image_stretched(int image_number, int frame, double x, doubl
                                     double h, int tint, double alpha) {
   const ImageAsset* a = assets_.image(image_number);
   if (!a || a->frames.empty() || a->width == 0 || a->height == 0) return;
-  ImageDraw d;
-  d.image = image_number;
-  d.frame = frame;
-  d.x = x;
-  d.y = y;
-  d.xscale = w / a->width;
-  d.yscale = h / a->height;
-  d.tint = tint;
-  d.alpha = alpha;
+  ImageDraw d = image_draw(image_number, frame, x, y, w / a->width, h / a->height, tint, alpha);
   d.use_origin = false;
   image(d);
 }
@@ -45,19 +45,11 @@ void Renderer::draw_image_part(int image_number, int frame, double left, double 
                                double h, double x, double y, double xscale, double yscale,
                                int tint, double alpha) {
   if (!image_exists(image_number)) return;
-  ImageDraw d;
-  d.image = image_number;
-  d.frame = frame;
+  ImageDraw d = image_draw(image_number, frame, x, y, xscale, yscale, tint, alpha);
   d.left = left;
   d.top = top;
   d.width = w;
   d.height = h;
-  d.x = x;
-  d.y = y;
-  d.xscale = xscale;
-  d.yscale = yscale;
-  d.tint = tint;
-  d.alpha = alpha;
   d.use_origin = false;
   image(d);
 }
