@@ -141,8 +141,10 @@ void AppRuntime::deliver_http() {
 }
 
 void AppRuntime::frame() {
-  deliver_http();
+  // Headless runs take replies only when a script settles, so how many frames a run takes
+  // never depends on how fast the network answers.
   if (headless()) parts_->virtual_clock.advance(1000000 / app_.settings.frame_rate);
+  else deliver_http();
   parts_->scene->frame();
 }
 

@@ -45,7 +45,8 @@ class AppRuntime {
 
   // Opens the first screen.
   void start();
-  // One frame: HTTP replies become events, virtual time moves on one frame, the scene runs.
+  // One frame. In a window the HTTP replies that arrived become events first; headless,
+  // virtual time moves on by one frame and replies come only through settle().
   void frame();
   // Waits, without running a frame, until every pending request has its reply (at most
   // `seconds`); the replies reach the instances in the next frame. False on time-out.
