@@ -71,6 +71,7 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
   p.scene->set_clock(window ? static_cast<const platform::Clock*>(&p.real_clock) : &p.virtual_clock);
   // Headless runs repeat exactly, so their particles always start from the same seed.
   p.particles = std::make_unique<platform::Particles>(*p.scene, window ? platform::entropy_seed() : 1);
+  p.scene->set_particles(p.particles.get());
   if (window) {
     auto overlay = std::make_unique<platform::OverlayDialogs>(*p.scene);
     p.overlay = overlay.get();

@@ -21,6 +21,7 @@ namespace platform {
 class AssetStore;
 class Audio;
 class Clock;
+class Particles;
 class Renderer;
 
 struct Screen {
@@ -60,6 +61,8 @@ class Scene {
   const Clock* clock() const { return clock_; }
   void set_audio(Audio* audio) { audio_ = audio; }
   Audio* audio() const { return audio_; }
+  void set_particles(Particles* particles) { particles_ = particles; }
+  Particles* particles() const { return particles_; }
   int width() const { return width_; }
   int height() const { return height_; }
   int frame_rate() const { return frame_rate_; }
@@ -146,6 +149,7 @@ class Scene {
   InputState input_;
   const Clock* clock_ = nullptr;
   Audio* audio_ = nullptr;
+  Particles* particles_ = nullptr;
   int width_, height_, frame_rate_;
   long long frame_number_ = 0;
 
