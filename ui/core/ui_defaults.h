@@ -1,8 +1,12 @@
 #pragma once
 // The common ancestor of every control of the toolkit: the shared properties with their
-// defaults, which owners, animators and the app read and write directly.
-// Its handlers (focus, notification, click sound, requested sizes, the base draw pass) are
-// built on top of these properties.
+// defaults, which owners, animators and the app read and write directly, and the handlers every
+// control shares: focus, the notification protocol, the click sound (user event 10), requested
+// sizes (user event 11), starting an ease (user event 12), the base draw pass, the draw-end
+// pass, the keyboard shortcut and the clean-up on destruction.
+//
+// A derived kind calls ui_defaults::on_create() first and then sets its own defaults; its
+// on_draw() calls ui_defaults::on_draw() (the base draw pass) first and then draws itself.
 
 #include <string>
 
@@ -122,6 +126,30 @@ class ui_defaults : public platform::Instance {
   // Drawing state.
   int uiDrawSelf = 0;
   double backalpha = 1;
+
+  // --- shared handlers ---
+  void on_create() override;           // box sizes, screen size, 32 curve segments
+  void on_draw() override;             // the base draw pass
+  void on_draw_end() override;         // hover glow, then the opacity in force before the draw
+  void on_pointer_pressed() override;  // takes the focus
+  void on_global_pressed() override;   // a press on no control clears every focus
+  void on_key_pressed() override;      // the keyboard shortcut uiClickOnChar
+  void on_countdown(int n) override;   // 11: fade out and end
+  void on_destroy() override;          // its animators end with it
+  void on_user(int n, InstanceId other) override;  // 10 click sound, 11 size, 12 ease
+
+  // The notification protocol: user event uiEventNum on every instance of the kind named by
+  // uiEventObject (or, where `instance_target_ok`, on that one instance), with this control as
+  // the other party; then the click sound unless `click_sound` is false.
+  void notify(bool click_sound = true, bool instance_target_ok = false);
+  void play_click();            // soundindex = 1, then user event 10
+  void apply_requested_size();  // user event 11
+  void start_ease();            // user event 12: a new animator for the next ease
+  // The box: the base image's size times the scale.
+  double width() const;
+  double height() const;
+  // Whether the control reacts to the pointer and keys now.
+  bool responsive() const { return uiMouseHandle == 1 && uiEnabled == 1 && uiVisible == 1; }
 };
 
 }  // namespace ui

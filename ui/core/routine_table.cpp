@@ -1,0 +1,10 @@
+#include "ui/core/routine_table.h"
+
+namespace ui {
+
+RoutineTable& routines() {
+  static RoutineTable table;
+  return table;
+}
+
+}  // namespace ui
