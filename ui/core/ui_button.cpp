@@ -1,0 +1,198 @@
+#include "ui/core/ui_button.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kWhite = 16777215;
+
+// Removes the last UTF-8 character, so a cut never leaves half a character behind.
+void drop_last_character(std::string& s) {
+  while (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+size_t character_count(const std::string& s) {
+  return std::count_if(s.begin(), s.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+double div_trunc(double a, double b) { return std::trunc(a / b); }
+
+platform::HAlign halign_of(int align) {
+  return align == 1   ? platform::HAlign::center
+         : align == 2 ? platform::HAlign::right
+                      : platform::HAlign::left;
+}
+
+}  // namespace
+
+// --- shared press handling ---
+
+void PushButtonBase::on_create() {
+  ui_defaults::on_create();
+  uiBackColor = 8388608;
+  uiTextColor = kWhite;
+  uiAlign = 1;
+  uiAlignV = 1;
+  inForm = 1;
+}
+
+void PushButtonBase::on_pointer_pressed() {
+  if (!responsive()) return;
+  ui_defaults::on_pointer_pressed();
+  if (uiButtonLocked) return;
+  drawpress = 1;
+  hasfocus = 1;
+}
+
+void PushButtonBase::on_pointer_held() {
+  if (!responsive() || uiButtonLocked) return;
+  drawpress = 1;
+  if (uiFocusID == id) hasfocus = 1;
+}
+
+void PushButtonBase::on_pointer_leave() {
+  if (!responsive() || uiButtonLocked) return;
+  drawpress = 0;
+  hasfocus = 0;
+}
+
+void PushButtonBase::on_pointer_released() {
+  if (!responsive()) return;
+  if (uiEnforceFocus == 1 && hasfocus == 0) {
+    drawpress = 0;
+    return;
+  }
+  if (uiButtonLocked) return;
+  // drawpress stays 1: the button looks pressed until the click. A countdown of 0 would never
+  // fire, so a very low frame rate still waits one frame.
+  if (uiPressFlash == 1) {
+    uiFlashButton = 1;
+    countdown[0] = std::max(1, scene().frame_rate() / 3);
+  } else {
+    countdown[0] = 1;
+  }
+}
+
+void PushButtonBase::on_countdown(int n) {
+  if (n == 0) {
+    click();
+    return;
+  }
+  ui_defaults::on_countdown(n);
+}
+
+void PushButtonBase::click() {
+  if (uiIsToggle == 1) uiButtonState = uiButtonState == 1 ? 0 : 1;
+  if (uiButtonGroup > 0) {
+    for (PushButtonBase* b : group_candidates())
+      if (b->uiButtonState == 1 && b->uiButtonGroup == uiButtonGroup) b->uiButtonState = 0;
+    uiButtonState = 1;
+  }
+  drawpress = 0;
+  hasfocus = 0;
+  uiFlashButton = 0;
+  notify(false, accepts_instance_target());
+  // The receiver may have destroyed this button; that waits until this handler has returned,
+  // but the scene no longer runs events on it, so the click sound is run here directly.
+  soundindex = 1;
+  on_user(10, id);
+}
+
+// --- shared drawing helpers ---
+
+void PushButtonBase::draw_flash(double x1, double y1, double x2, double y2) {
+  if (uiFlashButton != 1) return;
+  uiFlashCounter += 1;
+  const double f = scene().frame_rate() / 30.0;
+  if (std::fmod(uiFlashCounter, 5 * f) < 3 * f)
+    scene().renderer().draw_roundrect_colour(x1, y1, x2, y2, uiRadiusX, uiRadiusY, uiDownColor,
+                                             uiDownColor, false);
+}
+
+std::string PushButtonBase::fitted_caption(double width) {
+  platform::Renderer& r = scene().renderer();
+  std::string text = uiTextValue;
+  while (!text.empty() && r.text_width(text + "X") * uiXscale > width) {
+    drop_last_character(text);
+    if (character_count(text) < 2) break;
+  }
+  return text;
+}
+
+// --- the plain button ---
+
+std::vector<PushButtonBase*> ui_button::group_candidates() {
+  std::vector<PushButtonBase*> out;
+  for (ui_button* b : scene().all<ui_button>()) out.push_back(b);
+  return out;
+}
+
+void ui_button::on_draw() {
+  ui_defaults::on_draw();
+  if (uiZoomFactor == 0.1 || uiVisible == 0) return;
+  platform::Renderer& r = scene().renderer();
+  const double w = width(), h = height();
+
+  if (uiDrawBackColor == 1 && uiButtonState == 0 && uiDrawOutline == 0)
+    r.draw_roundrect_colour(x + 3, y + 3, x + w + 3, y + h + 3, uiRadiusX, uiRadiusY, uiShadowColor,
+                            uiShadowColor, false);
+
+  // A pressed face moves onto its shadow.
+  const bool down = is_down();
+  const double bx = down ? 3 : 0, by = bx;
+
+  if (uiDrawBackColor == 1) {
+    if (uiBackColor2 == 0) uiBackColor2 = uiBackColor;
+    const int centre = down ? uiDownColor : uiBackColor, edge = down ? uiDownColor : uiBackColor2;
+    r.draw_roundrect_colour(x + bx, y + by, x + w + bx, y + h + by, uiRadiusX, uiRadiusY, centre,
+                            edge, uiDrawOutline == 1);
+  }
+  draw_flash(x + bx, y + by, x + w + bx, y + h + by);
+
+  // The image keeps uiAlpha even when the button is dimmed.
+  if (uiButtonSprite >= 0) {
+    const int tint = down ? uiBackColor : kWhite;
+    if (uiSpriteScale == 0) {
+      r.draw_image_stretched(uiButtonSprite, uiSpriteIndex, x + 2 + bx, y + 2 + by, w - 2, h - 2,
+                             tint, uiAlpha);
+    } else {
+      const double iw = r.image_width(uiButtonSprite) * uiSpriteScale;
+      const double ih = r.image_height(uiButtonSprite) * uiSpriteScale;
+      const double px = uiSpriteAlign == 0   ? x + 5
+                        : uiSpriteAlign == 2 ? x + w - iw - 5
+                                             : x + div_trunc(w - iw, 2);
+      const double py = uiSpriteAlignV == 0   ? y + 5
+                        : uiSpriteAlignV == 2 ? y + h - ih - 5
+                                              : y + div_trunc(h - ih, 2);
+      r.draw_image_stretched(uiButtonSprite, uiSpriteIndex, px + bx, py + by, iw, ih, tint,
+                             uiAlpha);
+    }
+  }
+
+  r.set_font(uiFont);
+  const std::string caption = fitted_caption(w);
+  if (caption.empty()) return;
+  const double anchor = uiAlign == 0 ? x + 5 : uiAlign == 2 ? x + w - 5 : x + div_trunc(w, 2);
+  const double text_h = r.text_height(caption) * uiYscale;
+  const double top = uiAlignV == 0   ? y + 5
+                     : uiAlignV == 2 ? y + h - text_h
+                                     : y + div_trunc(h - text_h, 2);
+  r.set_halign(halign_of(uiAlign));
+  r.set_valign(platform::VAlign::top);
+  r.set_colour(uiTextColor);
+  r.draw_text_transformed(anchor + bx, top + by, caption, uiXscale, uiYscale, 0);
+  r.set_halign(platform::HAlign::left);
+}
+
+}  // namespace ui
