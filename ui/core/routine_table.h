@@ -1,0 +1,37 @@
+#pragma once
+// The numbered routines of the program that controls call by number: row renderers (a list's
+// uiCustomDrawScript) and click-sound routines (uiClickSound with uiCallBackSound set). The
+// program registers them at start; a number with no routine does nothing.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace ui {
+
+class ui_defaults;
+
+// One row to draw: the list, the row index, its top-left corner on the list's drawing surface,
+// the default line height, the usable width, the row's item and whether it is selected.
+struct RowDraw {
+  ui_defaults* list = nullptr;
+  int row = 0;
+  double x = 0, y = 0;
+  double line_height = 0;
+  double width = 0;
+  std::string item;
+  int selected = 0;
+};
+
+// Draws one row and returns its height; 0 hides the row.
+using RowRenderer = std::function<double(const RowDraw&)>;
+using SoundRoutine = std::function<void(int soundindex)>;
+
+struct RoutineTable {
+  std::map<int, RowRenderer> row_renderers;
+  std::map<int, SoundRoutine> sound_routines;
+};
+
+RoutineTable& routines();
+
+}  // namespace ui
