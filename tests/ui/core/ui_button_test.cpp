@@ -337,6 +337,27 @@ TEST_F(ButtonTest, RadioGroupLeavesExactlyTheClickedMemberDown) {
   EXPECT_EQ(states(), (std::vector<int>{0, 0, 1, 1}));
 }
 
+// --- buttons the app creates while running ---
+
+TEST_F(ButtonTest, CreatedBelowItsPlaceItSlidesUpAtItsRequestedSizeAndAnswersTapsThere) {
+  // The code log's PLAY NOW: created 800 px below its place, sized and moved by the base pass.
+  ui_button* b = make_button(15, 1290);
+  b->uiSetWidth = 740;
+  b->uiSetHeight = 110;
+  b->uiMoveX = 15;
+  b->uiMoveY = 490;
+  b->uiAniMove = 1;
+  scene.frame();
+  EXPECT_DOUBLE_EQ(b->width(), 740);
+  EXPECT_DOUBLE_EQ(b->height(), 110);
+  frames(40);
+  EXPECT_DOUBLE_EQ(b->x, 15);
+  EXPECT_NEAR(b->y, 490, 1) << "the default move curve stops a pixel short";
+  tap(700, 540);
+  scene.frame();
+  EXPECT_EQ(clicks(), 1u);
+}
+
 // --- drawing ---
 
 TEST_F(ButtonTest, UpButtonDrawsShadowShadedFaceAndCentredCaption) {
