@@ -1,0 +1,94 @@
+#pragma once
+// A vertical scrolling list whose rows may differ in height. The program's row renderers
+// (picked by number from routines().row_renderers) draw the rows into an off-screen target and
+// say how tall each one is; the list copies the visible band of that target to the screen.
+// Drag, flick and wheel scroll it, with an elastic return past either end. A tap selects the
+// row under the press and notifies the owner uiDelayEvent frames later.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/core/ui_defaults.h"
+
+namespace ui {
+
+class ui_listbox_ext : public ui_defaults {
+ public:
+  using Base = ui_defaults;
+  static constexpr std::string_view kind_name = "ui_listbox_ext";
+
+  // The countdown that carries the notification after a tap.
+  static constexpr int notify_countdown = 0;
+
+  // --- properties the owner sets ---
+  std::vector<std::string> items{""};
+  int itemindex = -1;
+  int uiCustomDrawScript = -1;  // row renderer number; -1 the built-in text rows
+  double maxLineHeight = 128;   // margin drawn above and below the window; >= the tallest row
+  int uiDelayEvent = 1;
+  int uiHoverSelect = 0;
+  int uiDrawHilite = 1;
+  int uiDrawLines = 1;
+  int uiDrawHeader = 1;
+  int uiDrawSquare = 1;
+  int uiScrollArrows = 1;
+  int uiScrollColor = 4210752;
+  int uiMoveToTop = 0;
+  int uiCredits = 0;
+  std::string uiMemo;
+  InstanceId uiComboID = noone;
+  int uiButtonList = 0;  // set by screens, not read by this list
+
+  // --- internal state, public for owners and derived lists ---
+  double drawy = 0;       // scroll offset: negative scrolls toward the end
+  double bottomline = 0;  // lowest allowed offset
+  int noscroll = 0;       // the content is shorter than the control
+  std::vector<double> itemspos{0};  // per row: its bottom in list coordinates, last layout
+  double lineheight = 24;
+  int CurSurface = -1;  // off-screen target, -1 none
+  int mouse_move = 0;
+  double mouse_origy = 0;
+  double mouse_pressedy = 0;
+  int64_t mouse_time = 0;  // microseconds
+  double flicked = 0;
+  int rubberbanding = 0;
+  double bandstep = 0;
+  double curArrowPulse = 1;
+  double curArrowSpeed = 0.05;
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  void on_countdown(int n) override;
+  void on_user(int n, InstanceId other) override;  // 0 release handling, 1 memo wrap
+  void on_pointer_pressed() override;
+  void on_pointer_held() override;
+  void on_pointer_released() override;
+  void on_pointer_leave() override;
+  void on_wheel_up() override;
+  void on_wheel_down() override;
+  void on_screen_end() override;
+  void on_destroy() override;
+
+ private:
+  void release_handling();
+  void select_tapped_row();
+  void memo_wrap();
+  void hover_select();
+  void elastic_return();
+  // The lowest offset the content rests at: bottomline, or 0 when it is shorter than the list.
+  double scroll_end() const;
+  // The first row with height whose bottom lies below list coordinate p, or -1.
+  int row_below(double p) const;
+  bool ensure_target(double w, double h);
+  void free_target();
+  // Lays out and draws every row; returns the content height.
+  double draw_rows(double w, double h);
+  void draw_builtin_row(int i, double pos, double w);
+  void draw_scroll_arrows(double w, double h);
+  bool pointer_over() const;
+  int64_t now_micros() const;
+};
+
+}  // namespace ui
