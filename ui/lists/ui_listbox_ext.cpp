@@ -22,8 +22,9 @@ constexpr double flick_time_ms = 160;
 double quotient(double a, double b) { return std::trunc(a / b); }
 
 platform::HAlign halign_of(int align) {
-  return align == 1 ? platform::HAlign::center
-                    : align == 2 ? platform::HAlign::right : platform::HAlign::left;
+  return align == 1   ? platform::HAlign::center
+         : align == 2 ? platform::HAlign::right
+                      : platform::HAlign::left;
 }
 
 size_t code_points(const std::string& s) {
@@ -84,8 +85,10 @@ void ui_listbox_ext::on_wheel_down() {
   if (drawy >= bottomline - quotient(h, 3)) return;
   // Past the limit only a drag in progress ends as a release would; otherwise a wheel turn
   // over the spot of the last press would count as a tap.
-  if (mouse_move == 1) scene().user_event(this, 0, id);
-  else rubberbanding = 0;
+  if (mouse_move == 1)
+    scene().user_event(this, 0, id);
+  else
+    rubberbanding = 0;
 }
 
 void ui_listbox_ext::on_wheel_up() {
@@ -93,8 +96,10 @@ void ui_listbox_ext::on_wheel_up() {
   const double h = height();
   drawy += quotient(h, 10);
   if (drawy <= quotient(h, 3)) return;
-  if (mouse_move == 1) scene().user_event(this, 0, id);
-  else rubberbanding = 0;
+  if (mouse_move == 1)
+    scene().user_event(this, 0, id);
+  else
+    rubberbanding = 0;
 }
 
 void ui_listbox_ext::hover_select() {
@@ -122,9 +127,12 @@ int ui_listbox_ext::row_below(double p) const {
 // --- release, tap and notification ---
 
 void ui_listbox_ext::on_user(int n, InstanceId other) {
-  if (n == 0) release_handling();
-  else if (n == 1) memo_wrap();
-  else ui_defaults::on_user(n, other);
+  if (n == 0)
+    release_handling();
+  else if (n == 1)
+    memo_wrap();
+  else
+    ui_defaults::on_user(n, other);
 }
 
 void ui_listbox_ext::release_handling() {
@@ -155,11 +163,16 @@ void ui_listbox_ext::select_tapped_row() {
 }
 
 void ui_listbox_ext::on_countdown(int n) {
-  if (n == notify_countdown) notify(false);
-  else ui_defaults::on_countdown(n);
+  if (n == notify_countdown)
+    notify(false);
+  else
+    ui_defaults::on_countdown(n);
 }
 
 void ui_listbox_ext::memo_wrap() {
+  // A memo set together with a size is wrapped to that size, not to the unsized box: the step
+  // comes before the draw pass that would apply it.
+  apply_requested_size();
   const std::string text = uiMemo;
   uiMemo.clear();
   drawy = 0;
@@ -314,8 +327,8 @@ double ui_listbox_ext::draw_rows(double w, double h) {
   const double th = lineheight;
   const double top = -drawy;  // the list coordinate at the window's top edge
   const double bottom = top + h + 1;
-  const double target_top = top - maxLineHeight;  // the list coordinate of the target's line 0
-  double c = 0;                                    // the current row's top, list coordinates
+  const double target_top = top - maxLineHeight;      // the list coordinate of the target's line 0
+  double c = 0;                                       // the current row's top, list coordinates
   double pos = std::max(maxLineHeight + drawy, 0.0);  // the current row's top on the target
 
   const RowRenderer* renderer = nullptr;
@@ -339,8 +352,10 @@ double ui_listbox_ext::draw_rows(double w, double h) {
   };
 
   const double opacity = r.alpha();
-  itemspos.assign(items.size(), 0);
-  for (int i = 0; i < int(items.size()); ++i) {
+  const int count = int(items.size());
+  itemspos.assign(count, 0);
+  // A renderer may reach the list; should it shorten items, the rows left are not read.
+  for (int i = 0; i < count && i < int(items.size()); ++i) {
     if (c < target_top) {
       // Above the target: only its height matters, so it is drawn invisibly.
       if (renderer) {
@@ -391,7 +406,8 @@ void ui_listbox_ext::draw_scroll_arrows(double w, double h) {
   if (curArrowPulse > 1 || curArrowPulse < 0.3) curArrowSpeed = -curArrowSpeed;
   platform::Renderer& r = scene().renderer();
   const double alpha = std::clamp(curArrowPulse, 0.0, 1.0);
-  if (drawy < 0) r.draw_image_ext(icons, arrow_up, x + w - 40, y + 2, 1, 1, 0, uiScrollColor, alpha);
+  if (drawy < 0)
+    r.draw_image_ext(icons, arrow_up, x + w - 40, y + 2, 1, 1, 0, uiScrollColor, alpha);
   if (drawy > bottomline)
     r.draw_image_ext(icons, arrow_down, x + w - 40, y + h - 30, 1, 1, 0, uiScrollColor, alpha);
 }

@@ -41,9 +41,9 @@ class ui_listbox_ext : public ui_defaults {
   int uiButtonList = 0;  // set by screens, not read by this list
 
   // --- internal state, public for owners and derived lists ---
-  double drawy = 0;       // scroll offset: negative scrolls toward the end
-  double bottomline = 0;  // lowest allowed offset
-  int noscroll = 0;       // the content is shorter than the control
+  double drawy = 0;                 // scroll offset: negative scrolls toward the end
+  double bottomline = 0;            // lowest allowed offset
+  int noscroll = 0;                 // the content is shorter than the control
   std::vector<double> itemspos{0};  // per row: its bottom in list coordinates, last layout
   double lineheight = 24;
   int CurSurface = -1;  // off-screen target, -1 none

@@ -60,7 +60,7 @@ class ListTest : public ::testing::Test {
  protected:
   static constexpr int test_renderer = 901;
   static constexpr double list_x = 20, list_y = 100, list_w = 600, list_h = 600;
-  static constexpr double th = 25;  // the default row height with the test font
+  static constexpr double th = 25;             // the default row height with the test font
   static constexpr int row_colour = 0x123400;  // the test renderer's rows: this plus the index
 
   void SetUp() override {

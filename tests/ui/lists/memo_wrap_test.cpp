@@ -31,8 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"EscapedHashStaysInItsWord", "a\\#b c", 1000, {"a\\#b c "}},
         WrapCase{"CarriageReturnsAreDropped", "ab\r\ncd", 1000, {"ab ", "cd "}},
         WrapCase{"TwoBreaksLeaveABlankRow", "a##b", 1000, {"a ", " ", "b "}},
-        WrapCase{"OneCharacter", "x", 1000, {"x "}},
-        WrapCase{"Empty", "", 1000, {}}),
+        WrapCase{"OneCharacter", "x", 1000, {"x "}}, WrapCase{"Empty", "", 1000, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

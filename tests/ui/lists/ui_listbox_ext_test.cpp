@@ -130,10 +130,10 @@ TEST_F(ListTest, AMissingRendererNumberFallsBackToTheBuiltInRows) {
 
 struct TapCase {
   const char* name;
-  double drawy;     // scroll offset before the tap
-  double press_y;   // in the window
-  double moved;     // from press to release, vertically
-  int selected;     // -1: no tap
+  double drawy;    // scroll offset before the tap
+  double press_y;  // in the window
+  double moved;    // from press to release, vertically
+  int selected;    // -1: no tap
 };
 
 class TapTest : public ListTest, public ::testing::WithParamInterface<TapCase> {};
@@ -165,16 +165,15 @@ TEST_P(TapTest, SelectsTheRowUnderThePressAndNotifiesOneFrameLater) {
   EXPECT_EQ(notices()[0].frame, release_frame + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, TapTest,
-    ::testing::Values(TapCase{"FirstRow", 0, 10, 0, 0},
-                      TapCase{"HiddenRowIsSkipped", 0, 45, 0, 2},
-                      TapCase{"OnARowsBottomEdgeIsTheNextRow", 0, 80, 0, 3},
-                      TapCase{"FourteenPixelsDownIsATap", 0, 45, 14, 2},
-                      TapCase{"FourteenPixelsUpIsATap", 0, 75, -14, 2},
-                      TapCase{"FifteenPixelsIsADrag", 0, 45, 15, -1},
-                      TapCase{"ScrolledList", -50, 10, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taps, TapTest,
+                         ::testing::Values(TapCase{"FirstRow", 0, 10, 0, 0},
+                                           TapCase{"HiddenRowIsSkipped", 0, 45, 0, 2},
+                                           TapCase{"OnARowsBottomEdgeIsTheNextRow", 0, 80, 0, 3},
+                                           TapCase{"FourteenPixelsDownIsATap", 0, 45, 14, 2},
+                                           TapCase{"FourteenPixelsUpIsATap", 0, 75, -14, 2},
+                                           TapCase{"FifteenPixelsIsADrag", 0, 45, 15, -1},
+                                           TapCase{"ScrolledList", -50, 10, 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListTest, TapPlaysTheClickAndServesTheComboAtOnce) {
   platform::RecordingAudio audio;
@@ -643,9 +642,10 @@ TEST_F(ListTest, HoverSelectsTheRowUnderAFreePointerWithoutNotifying) {
 
 TEST_F(ListTest, MemoReplacesTheRowsWithTheTextWrappedToTheWidth) {
   ui_listbox_ext* list = make_list(3, false);
-  list->uiSetWidth = 103;  // the wrap limit is the width less 3
   frames();
   list->drawy = -10;
+  // Set with a new size, before any draw pass applied it: the wrap limit is that width less 3.
+  list->uiSetWidth = 103;
   list->uiMemo = "one two three four#five";
   frames();
   EXPECT_EQ(list->items, (std::vector<std::string>{"one two ", "three ", "four ", "five "}));
