@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_defaults.h"
+#include "ui/lists/ui_listbox_ext.h"
 
 namespace codeswap {
 namespace {
@@ -104,6 +105,10 @@ json app_dump(AppRuntime& runtime) {
       o["uiTextValue"] = c->uiTextValue;
       o["uiFont"] = c->uiFont;
       o["uiEnabled"] = c->uiEnabled;
+    }
+    if (auto* l = dynamic_cast<ui::ui_listbox_ext*>(i)) {
+      o["items"] = l->items;
+      o["itemindex"] = l->itemindex;
     }
     if (auto* t = dynamic_cast<clipboard*>(i)) o["textclipboard"] = t->textclipboard;
     instances.push_back(std::move(o));

@@ -1,6 +1,9 @@
 #pragma once
 // The controller: one on every screen. Its start-up runs first at every screen start and
-// reloads the stored settings; every control of the app notifies it with user event 0.
+// reloads the stored settings; every control of the app notifies it with user event 0, and it
+// answers the platform dialogs the app opens.
+
+#include <string>
 
 #include "platform/scene/instance.h"
 
@@ -12,7 +15,25 @@ class control : public platform::Instance {
  public:
   using Base = platform::Instance;
   static constexpr std::string_view kind_name = "control";
+
+  // The code and the URL of the code-log row tapped last.
+  std::string log_code, log_url;
+
   void on_create() override;
+  void on_user(int n, platform::InstanceId other) override;
+  void on_dialog(const platform::AsyncEvent& e) override;
+  void on_countdown(int n) override;
+
+ private:
+  void open_game(platform::Instance* list);
+  void key_button();
+  void copy_code(platform::Instance* list);
+  void resubmit(platform::Instance* button);
+  void share();
+  void search();
+  void copy_logged_code(platform::Instance* list);
+  void open_url(const std::string& url);
+  void analytics(const std::string& name, const std::string& key);
 };
 
 // The controller's start-up on the given state (guards, dialogs, codes, flags, stored settings).

@@ -15,6 +15,7 @@
 #include "platform/storage/ini_file.h"
 #include "platform/time/clock.h"
 #include "ui/core/ui_defaults.h"
+#include "ui/lists/ui_listbox_ext.h"
 
 namespace codeswap {
 namespace {
@@ -222,9 +223,14 @@ void saveload::on_post_your_key(const json& reply) {
 
 namespace {
 
-// The codes list of the game screen ("addcode") shows one row per entry of codes_id. The
-// toolkit has no list kind yet, so the state's arrays are all there is to update.
-void set_codes_list_items() {}
+// The codes list of the game screen ("addcode") shows one row per entry of codes_id.
+void set_codes_list_items() {
+  for (ui::ui_listbox_ext* list : app().services.scene->all<ui::ui_listbox_ext>()) {
+    if (list->uiControlName != "addcode") continue;
+    list->items.clear();
+    for (const platform::AsReceived& id : app().state.codes_id) list->items.push_back(id.to_text());
+  }
+}
 
 }  // namespace
 

@@ -1,0 +1,27 @@
+#pragma once
+// The your-code panel at the top of the game screen: it reads the player's stored code for the
+// game, counts the 600-minute cool-down down once a second, offers the resubmit button when it
+// ends, and re-checks the e-mail validation when the app comes back from the background.
+
+#include "platform/scene/instance.h"
+
+namespace codeswap {
+
+class keys : public platform::Instance {
+ public:
+  using Base = platform::Instance;
+  static constexpr std::string_view kind_name = "keys";
+  static constexpr int tick_countdown = 0;
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  void on_countdown(int n) override;
+  // Arms the one-second tick again (after a code entry or a resubmit).
+  void restart_tick();
+};
+
+// "599:05": minutes, a colon and the seconds with a leading 0 below 10.
+std::string cooldown_text(int minutes, int seconds);
+
+}  // namespace codeswap

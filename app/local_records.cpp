@@ -1,0 +1,74 @@
+#include "app/local_records.h"
+
+#include "app/app.h"
+#include "platform/storage/ini_file.h"
+
+namespace codeswap {
+
+std::string join_record(const std::string& title, const std::string& code, const std::string& url) {
+  return title + record_separator + code + record_separator + url;
+}
+
+LogRecord parse_record(const std::string& record) {
+  const std::string sep = record_separator;
+  LogRecord r;
+  const size_t first = record.find(sep);
+  r.title = record.substr(0, first);
+  if (first == std::string::npos) return r;
+  const std::string rest = record.substr(first + sep.size(), 500);
+  const size_t second = rest.find(sep);
+  if (second == std::string::npos) return r;
+  r.code = rest.substr(0, second);
+  r.url = rest.substr(second + sep.size(), 250);
+  return r;
+}
+
+void write_log_entry(int number, const std::string& title, const std::string& code, const std::string& url) {
+  platform::SimpleIniFile log;
+  log.open(app().data_file(code_log_file));
+  log.write(std::to_string(number), "Code", join_record(title, code, url));
+  log.close();
+}
+
+void write_my_key(const std::string& game_id, const std::string& name, const std::string& url,
+                  const std::string& key, double minutes) {
+  if (game_id.empty()) return;
+  platform::SimpleIniFile keys;
+  keys.open(app().data_file(my_keys_file));
+  keys.write(game_id, "giveaway", name);
+  keys.write(game_id, "url", url);
+  keys.write(game_id, "key", key);
+  keys.write_number(game_id, "temps", minutes);
+  keys.close();
+}
+
+std::vector<std::string> your_games_items(bool catalogue_starts_with_promo) {
+  platform::SimpleIniFile keys;
+  keys.open(app().data_file(my_keys_file));
+  std::vector<std::string> items = {"Your Keys <!--!> Keys Log Empty"};
+  size_t count = catalogue_starts_with_promo ? 1 : 0;
+  for (int s = 9999; s >= 1 && count < 150; --s) {
+    if (!keys.section_exists(std::to_string(s))) continue;
+    if (count < items.size()) items[count] = std::to_string(s);
+    else items.push_back(std::to_string(s));
+    ++count;
+  }
+  return items;
+}
+
+std::vector<std::string> code_log_items() {
+  platform::SimpleIniFile log;
+  log.open(app().data_file(code_log_file));
+  std::vector<std::string> items = {"Your Friend Codes <!--!> Keys Log Empty"};
+  size_t count = 0;
+  for (int s = 9999; s >= 2 && count < 100; --s) {
+    if (!log.section_exists(std::to_string(s))) continue;
+    const std::string value = log.read(std::to_string(s), "Code", "Friend Codes Log");
+    if (count < items.size()) items[count] = value;
+    else items.push_back(value);
+    ++count;
+  }
+  return items;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,141 @@
+#include "app/row_renderers.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/app.h"
+#include "app/clipboard_operations.h"
+#include "app/local_records.h"
+#include "platform/assets/asset_store.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "ui/core/ui_defaults.h"
+
+namespace codeswap {
+namespace {
+
+constexpr int white = 16777215, silver = 12632256, orange = 4235519, dark_red = 128;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// Steps 2 to 5 of a catalogue row: kind image, title, count and kind caption.
+void draw_catalogue_row(platform::Renderer& r, const platform::AssetStore& assets, int c, double x, double y) {
+  const AppState& s = app().state;
+  const std::string keytype = c < static_cast<int>(s.keytype.size()) ? s.keytype[c] : "";
+  const std::string title = c < static_cast<int>(s.game.size()) ? s.game[c] : "";
+  r.draw_image(assets.image_number("sp_" + keytype), 0, x + 384, y + 75);
+  r.set_font(assets.font_number("font_game_title"));
+  r.set_colour(white);
+  r.set_halign(platform::HAlign::right);
+  if (r.text_width(title) > 440) r.draw_text_ext(x + 580, y, title, 50, 440);
+  else r.draw_text(x + 580, y + 45, title);
+  if (keytype != "Promo") {
+    r.set_colour(silver);
+    r.set_halign(platform::HAlign::center);
+    const std::string count = c < static_cast<int>(s.totalcodes.size()) ? s.totalcodes[c].to_text() : "";
+    r.set_valign(platform::VAlign::middle);
+    r.draw_text(x + 675, y + 50, count);
+    r.set_valign(platform::VAlign::top);
+    r.set_font(assets.font_number("font_game_title_small"));
+    r.set_halign(platform::HAlign::right);
+    r.draw_text(x + 580, y + 110, keytype + " Codes");
+  }
+  r.set_halign(platform::HAlign::left);
+  r.set_colour(white);
+}
+
+}  // namespace
+
+int catalogue_row_for(const std::vector<std::string>& items, int index, bool your_games) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return -1;
+  const std::vector<std::string>& ids = app().state.ids;
+  // The placeholder (and a promotional entry) stands for the catalogue row of its own index.
+  if (!your_games || platform::AsReceived::from_text(items[index]).to_number() == 0)
+    return index < static_cast<int>(ids.size()) ? index : -1;
+  const auto it = std::find(ids.begin(), ids.end(), items[index]);
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+double listbox_drawline(const ui::RowDraw& row) {
+  const AppState& s = app().state;
+  const ui::ui_defaults* search = find_control("buttonsearch");
+  const std::string filter = search ? search->uiTextValue : "search";
+  const std::string title = row.row < static_cast<int>(s.game.size()) ? s.game[row.row] : "";
+  if (filter != "search" && lower(title).find(lower(filter)) == std::string::npos) return 0;
+  draw_catalogue_row(row.list->scene().renderer(), row.list->scene().assets(), row.row, row.x, row.y);
+  return 150;
+}
+
+double listbox_yourgames(const ui::RowDraw& row) {
+  platform::Scene& scene = row.list->scene();
+  std::vector<std::string> items(static_cast<size_t>(row.row) + 1);
+  items[row.row] = row.item;
+  const int c = catalogue_row_for(items, row.row, true);
+  if (c >= 0) {
+    draw_catalogue_row(scene.renderer(), scene.assets(), c, row.x, row.y);
+    return 150;
+  }
+  // A stored game the catalogue no longer holds: its id, so the row is not blank.
+  platform::Renderer& r = scene.renderer();
+  r.set_font(scene.assets().font_number("font_game_title"));
+  r.set_colour(silver);
+  r.set_halign(platform::HAlign::right);
+  r.draw_text(row.x + 580, row.y + 45, "Game " + row.item);
+  r.set_halign(platform::HAlign::left);
+  r.set_colour(white);
+  return 150;
+}
+
+double listbox_addcode(const ui::RowDraw& row) {
+  const AppState& s = app().state;
+  const int r_index = row.row;
+  if (r_index < 0 || r_index >= static_cast<int>(s.codes_code.size())) return 0;
+  if (r_index < static_cast<int>(s.codes_added.size()) && s.codes_added[r_index] != 0) return 0;
+  platform::Scene& scene = row.list->scene();
+  platform::Renderer& r = scene.renderer();
+  const platform::AssetStore& assets = scene.assets();
+  const bool each_other = r_index < static_cast<int>(s.codes_eachother.size()) && s.codes_eachother[r_index] != 0;
+  r.draw_image(assets.image_number(each_other ? "sp_addeachother" : "sp_addcopy"), 0, row.x, row.y);
+  const std::string& code = s.codes_code[r_index];
+  r.set_font(assets.font_number("font_key"));
+  const double width = r.text_width(code);
+  if (width >= 590) r.set_font(assets.font_number("font_key_supersmall"));
+  else if (width >= 485) r.set_font(assets.font_number("font_key_small"));
+  r.set_colour(dark_red);
+  r.set_halign(platform::HAlign::center);
+  r.set_valign(platform::VAlign::middle);
+  r.draw_text(row.x + 280, row.y + 55, code);
+  r.set_halign(platform::HAlign::left);
+  r.set_valign(platform::VAlign::top);
+  r.set_colour(white);
+  return 115;
+}
+
+double my_keys(const ui::RowDraw& row) {
+  platform::Renderer& r = row.list->scene().renderer();
+  const LogRecord record = parse_record(row.item);
+  if (row.selected) r.draw_rectangle_colour(row.x, row.y, row.x + row.width, row.y + 65, 0, 0, 8421376, 8421376, false);
+  r.set_font(row.list->uiFont);
+  r.set_colour(white);
+  r.draw_text(row.x + 50, row.y + 2, record.title);
+  r.set_colour(orange);
+  r.set_halign(platform::HAlign::center);
+  r.draw_text(384, row.y + 30, record.code);
+  r.set_halign(platform::HAlign::left);
+  r.draw_line_colour(row.x, row.y + 65, row.x + row.width, row.y + 65, 1, orange, orange);
+  r.set_colour(white);
+  return 65;
+}
+
+void register_row_renderers() {
+  auto& table = ui::routines().row_renderers;
+  table[0] = listbox_drawline;
+  table[1] = listbox_yourgames;
+  table[2] = listbox_addcode;
+  table[6] = my_keys;
+}
+
+}  // namespace codeswap

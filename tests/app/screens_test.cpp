@@ -1,0 +1,191 @@
+// The screens and the controller, driven by taps and dialog answers against a fake service.
+#include <gtest/gtest.h>
+
+#include "app/clipboard.h"
+#include "app/keys.h"
+#include "app/local_records.h"
+#include "app/saveload.h"
+#include "app/settings_file.h"
+#include "app_fixture.h"
+#include "platform/device/analytics.h"
+#include "platform/device/clipboard.h"
+#include "platform/device/url_opener.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/scene/scene.h"
+#include "ui/core/ui_button.h"
+#include "ui/lists/ui_listbox_ext.h"
+
+namespace codeswap {
+namespace {
+
+const char* catalogue =
+    R"({"data":[{"idd":"0","game":"Spotlight","keytype":"Promo","totalcodes":0,"url":"https://promo.test/","noreciprocal":"0","nouniversal":"0"},
+               {"idd":"101","game":"Starfall Tactics","keytype":"Friend","totalcodes":2,"url":"https://starfall.test/","noreciprocal":"0","nouniversal":"0"},
+               {"idd":"102","game":"Moss & Mortar","keytype":"Invite","totalcodes":0,"url":"","noreciprocal":"0","nouniversal":"0"}]})";
+const char* two_codes =
+    R"({"error":0,"data":[{"idgame":"101","idd":31,"code":"AB-12","iduser":4,"eachother":0},
+                          {"idgame":"101","idd":32,"code":"CD-34","iduser":5,"eachother":1}]})";
+
+class ScreensTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    service.answer("GetList", catalogue);
+    service.answer("ListFriendCodes", two_codes);
+    start_app();
+    settle_frame();
+    frames(40);  // the buttons slide in
+  }
+  void tap(double x, double y) {
+    scene().input().press_pointer(x, y);
+    frames(1);
+    scene().input().release_pointer(x, y);
+    frames(3);
+  }
+  ui::ui_button* button(const std::string& name) {
+    for (ui::ui_button* b : scene().all<ui::ui_button>())
+      if (b->uiControlName == name) return b;
+    return nullptr;
+  }
+  void tap_button(const std::string& name) {
+    ui::ui_button* b = button(name);
+    ASSERT_NE(b, nullptr) << name;
+    tap(b->x + 20, b->y + 20);
+  }
+  // Opens game row 1 (Starfall Tactics) and lets its codes arrive.
+  void open_starfall() {
+    tap(384, 330);
+    ASSERT_EQ(scene().screen_name(), "rm_giveaway");
+    settle_frame();
+    frames(5);
+  }
+  platform::Dialogs& dialogs() { return *runtime->app().services.dialogs; }
+  std::string oldest_prompt() {
+    const platform::PendingDialog* d = dialogs().oldest_dialog();
+    return d ? d->prompt : "";
+  }
+};
+
+TEST_F(ScreensTest, TheCatalogueOpensAGameAndItsCodes) {
+  EXPECT_EQ(scene().screen_name(), "rm_list");
+  open_starfall();
+  EXPECT_EQ(state().giveaway, 1);
+  EXPECT_EQ(state().codes_code, (std::vector<std::string>{"AB-12", "CD-34"}));
+  ASSERT_NE(button("buttonkey"), nullptr);
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "REGISTER");
+  EXPECT_EQ(button("buttonplay")->uiEnabled, 1);
+}
+
+TEST_F(ScreensTest, APromotionalRowOpensItsPageOnlyHighOnTheScreen) {
+  tap(384, 200);  // row 0, the promotion, above y 230
+  EXPECT_EQ(scene().screen_name(), "rm_list");
+  EXPECT_EQ(runtime->recorded_urls()->asked, std::vector<std::string>{"https://promo.test/"});
+}
+
+TEST_F(ScreensTest, RegisteringAsksForTheAddressAndChecksIt) {
+  open_starfall();
+  tap_button("buttonkey");
+  EXPECT_EQ(oldest_prompt(), "What's your email?");
+  EXPECT_EQ(state().pucclickar2, 0);
+  dialogs().answer_text("not an address");
+  frames(2);
+  EXPECT_EQ(state().pucclickar2, 1);
+  EXPECT_NE(std::find(toasts().begin(), toasts().end(), "EMAIL INCORRECT! TRY AGAIN"), toasts().end());
+
+  // Every request object is gone once the codes arrived, so a valid address starts CheckEmail.
+  service.answer("CheckEmail", R"({"valid":2})");
+  frames(80);
+  tap_button("buttonkey");
+  dialogs().answer_text("ann@example.com");
+  frames(1);
+  settle_frame();
+  EXPECT_EQ(state().userid, "ann@example.com");
+  ASSERT_EQ(service.bodies_of("CheckEmail").size(), 1u);
+  EXPECT_NE(std::find(toasts().begin(), toasts().end(), "EMAIL SENT! CHECK YOUR INBOX"), toasts().end());
+}
+
+TEST_F(ScreensTest, CopyingACodeWithoutAnOwnCodeLogsItButSendsNothing) {
+  open_starfall();
+  const int before = state().contador;
+  tap(300, 262 + 50);  // the first code row
+  EXPECT_EQ(runtime->memory_clipboard()->text, "AB-12");
+  const std::vector<std::string> shown = toasts();
+  for (const char* t : {"CODE COPIED TO CLIPBOARD", "GO BACK TO THE GAME AND PASTE IT", "PLEASE ADD YOUR OWN CODE!"})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t;
+  EXPECT_EQ(state().contador, before + 1);
+  EXPECT_EQ(code_log_items().front(), join_record("Starfall Tactics", "AB-12", "https://starfall.test/"));
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("AddFriendCode").empty());
+  // A second tap within 75 frames does nothing.
+  runtime->memory_clipboard()->text = "";
+  tap(300, 262 + 165);
+  EXPECT_EQ(runtime->memory_clipboard()->text, "");
+  frames(80);
+  EXPECT_EQ(state().codes_added, (std::vector<int>{0, 0}));  // the row stays
+}
+
+TEST_F(ScreensTest, AValidatedPlayerPastesConfirmsAndPostsACode) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE");
+  runtime->memory_clipboard()->text = "ZX-99";
+  tap_button("buttonkey");
+  EXPECT_EQ(oldest_prompt(), "Make sure you specified correct code:");
+  EXPECT_EQ(dialogs().oldest_dialog()->default_text, "ZX-99");
+  service.answer("PostYourKey", R"({"error":3,"id_codeadded":77})");
+  dialogs().answer_text("ZX-99");
+  frames(1);
+  ASSERT_TRUE(runtime->settle(10));
+  frames(1);
+  EXPECT_EQ(state().idkey.to_number(), 77);
+  ASSERT_EQ(service.bodies_of("PostYourKey").size(), 1u);
+  EXPECT_NE(service.bodies_of("PostYourKey")[0].find("&key=ZX-99&repost=0&"), std::string::npos);
+  EXPECT_EQ(runtime->analytics().events().front().name, "1-Succed");
+}
+
+TEST_F(ScreensTest, SearchFiltersTheCatalogueAndAnEmptyAnswerClearsIt) {
+  tap_button("buttonsearch");
+  EXPECT_EQ(oldest_prompt(), "Search Game For:");
+  dialogs().answer_text("MOSS");
+  frames(2);
+  EXPECT_EQ(button("buttonsearch")->uiTextValue, "MOSS");
+  tap_button("buttonsearch");
+  EXPECT_EQ(dialogs().oldest_dialog()->default_text, "MOSS");
+  dialogs().cancel();
+  frames(2);
+  EXPECT_EQ(button("buttonsearch")->uiTextValue, "MOSS");
+  tap_button("buttonsearch");
+  dialogs().answer_text("");
+  frames(2);
+  EXPECT_EQ(button("buttonsearch")->uiTextValue, "search");
+}
+
+TEST_F(ScreensTest, TheCooldownCountsDownAndOffersTheResubmitButton) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  // Posted 599 minutes ago.
+  write_my_key("101", "Starfall Tactics", "https://starfall.test/", "KEY-1", record_minutes_now() - 599);
+  open_starfall();
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "KEY-1");
+  EXPECT_EQ(state().timerm, 1);
+  frames(30);
+  EXPECT_EQ(cooldown_text(state().timerm, state().timers), "0:59");
+  frames(30 * 60);
+  EXPECT_EQ(state().resubmit, 1);
+  ASSERT_NE(button("resubmit"), nullptr);
+}
+
+TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
+  for (const auto& [name, screen] : std::vector<std::pair<std::string, std::string>>{
+           {"yourgames", "rm_yourgames"}, {"log", "rm_config"}, {"allgames", "rm_list"}}) {
+    frames(40);
+    tap_button(name);
+    EXPECT_EQ(scene().screen_name(), screen) << name;
+  }
+}
+
+}  // namespace
+}  // namespace codeswap
