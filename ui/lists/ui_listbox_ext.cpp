@@ -38,8 +38,6 @@ void drop_last_code_point(std::string& s) {
 
 }  // namespace
 
-void ui_listbox_ext::on_create() { ui_defaults::on_create(); }
-
 int64_t ui_listbox_ext::now_micros() const {
   if (const platform::Clock* clock = scene().clock()) return clock->micros();
   // Without a clock, frames stand in for time.

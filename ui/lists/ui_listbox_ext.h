@@ -57,7 +57,6 @@ class ui_listbox_ext : public ui_defaults {
   double curArrowPulse = 1;
   double curArrowSpeed = 0.05;
 
-  void on_create() override;
   void on_step() override;
   void on_draw() override;
   void on_countdown(int n) override;
