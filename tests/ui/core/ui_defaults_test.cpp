@@ -444,19 +444,26 @@ TEST_F(ControlTest, ClearingAnimatedEndsAMoveInFlight) {
 }
 
 TEST_F(ControlTest, TimedDestructionFadesOutAfterTheDelayAndTakesTheEasesAlong) {
-  auto* control = make(0, 0);
-  const InstanceId id = control->id;
-  control->uiDestroy = 5;
-  control->uiPulse = 0.1;
-  control->uiAnimated = 1;
-  // Armed at the first draw, fires 5 frames on, then 13 frames of fading.
-  frames(17);
-  ASSERT_TRUE(scene.exists(id));
-  EXPECT_EQ(control->killonfade, 1);
-  EXPECT_EQ(animators_of(control).size(), 1u);
-  scene.frame();
-  EXPECT_FALSE(scene.exists(id));
-  for (ui_ani_control* a : scene.all<ui_ani_control>()) EXPECT_NE(a->EaseControl, id);
+  struct Case {
+    int delay;
+    int last_frame;  // the frame in which the control goes
+  };
+  // Armed at the first draw, fired `delay` frames on (one at the least), then 13 frames of fading.
+  for (const Case& k : {Case{5, 18}, Case{0, 14}}) {
+    SCOPED_TRACE(k.delay);
+    auto* control = make(0, 0);
+    const InstanceId id = control->id;
+    control->uiDestroy = k.delay;
+    control->uiPulse = 0.1;
+    control->uiAnimated = 1;
+    frames(k.last_frame - 1);
+    ASSERT_TRUE(scene.exists(id));
+    EXPECT_EQ(control->killonfade, 1);
+    EXPECT_EQ(animators_of(control).size(), 1u);
+    scene.frame();
+    EXPECT_FALSE(scene.exists(id));
+    for (ui_ani_control* a : scene.all<ui_ani_control>()) EXPECT_NE(a->EaseControl, id);
+  }
 }
 
 TEST_F(ControlTest, HoverTintsFadesOrGlowsWhileThePointerIsOver) {
