@@ -234,10 +234,14 @@ void Scene::draw_pass() {
     if (live(i.get()) && i->visible) order.push_back(i.get());
   std::stable_sort(order.begin(), order.end(),
                    [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  // `order` holds raw pointers: instances destroyed while drawing go once every pass is over.
+  ++handler_depth_;
   for (Instance* p : order) run(p, [](Instance* s) { s->on_draw(); });
   for (SceneLayer* l : above_) l->draw(renderer_);
   for (Instance* p : order) run(p, [](Instance* s) { s->on_draw_end(); });
   for (Instance* p : order) run(p, [](Instance* s) { s->on_draw_gui(); });
+  --handler_depth_;
+  flush_destroyed();
   for (SceneLayer* l : top_) l->draw(renderer_);
   renderer_.end_frame();
 }

@@ -70,7 +70,9 @@ void ui_defaults::notify(bool click_sound, bool instance_target_ok) {
 
 void ui_defaults::play_click() {
   soundindex = 1;
-  scene().user_event(this, 10, id);
+  // Directly, not through the scene: a receiver may have destroyed this control during the
+  // notification, and its click still sounds.
+  on_user(10, id);
 }
 
 void ui_defaults::apply_requested_size() {

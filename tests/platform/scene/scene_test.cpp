@@ -59,6 +59,15 @@ class Fleeting : public Instance {
   void on_create() override { scene().destroy(this); }
 };
 
+// Destroys itself while drawing; the later passes of the frame must not touch it.
+class DrawDestroyer : public Instance {
+ public:
+  using Base = Instance;
+  static constexpr std::string_view kind_name = "test_draw_destroyer";
+  void on_draw() override { scene().destroy(this); }
+  void on_draw_end() override { journal.push_back("draw end after destroy"); }
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { journal.clear(); }
@@ -109,6 +118,15 @@ TEST_F(SceneTest, DestructionInsideAHandlerWaitsForTheHandlerToEnd) {
 TEST_F(SceneTest, AnInstanceThatEndsItselfWhileBeingCreatedComesBackAsNull) {
   EXPECT_EQ(scene.create<Fleeting>(0, 0), nullptr);
   EXPECT_TRUE(scene.all_instances().empty());
+}
+
+TEST_F(SceneTest, AnInstanceDestroyedWhileDrawingMissesTheLaterPassesSafely) {
+  scene.create<DrawDestroyer>(0, 0);
+  scene.create<Probe>(0, 0);
+  scene.frame();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw end after destroy"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:drawend"), 1);
+  EXPECT_EQ(scene.all_instances().size(), 1u);
 }
 
 TEST_F(SceneTest, EnumeratingABaseKindFindsDerivedInstancesInCreationOrder) {
