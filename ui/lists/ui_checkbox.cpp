@@ -1,0 +1,81 @@
+#include "ui/lists/ui_checkbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int icons = 0;  // the toolkit's frames: 1 empty box, 2 checked box
+constexpr int box_empty = 1, box_checked = 2;
+constexpr double box_room = 40;  // the part of the width kept for the box
+
+double quotient(double a, double b) { return std::trunc(a / b); }
+
+platform::HAlign halign_of(int align) {
+  return align == 1   ? platform::HAlign::center
+         : align == 2 ? platform::HAlign::right
+                      : platform::HAlign::left;
+}
+
+size_t code_points(const std::string& s) {
+  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+}
+
+void drop_last_code_point(std::string& s) {
+  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
+  if (!s.empty()) s.pop_back();
+}
+
+}  // namespace
+
+void ui_checkbox::on_create() {
+  ui_defaults::on_create();
+  uiDrawBackColor = 0;
+}
+
+void ui_checkbox::on_pointer_pressed() {
+  if (!responsive()) return;
+  ui_defaults::on_pointer_pressed();
+  checked = checked ? 0 : 1;
+  // The check box always reports with user event 0, whatever uiEventNum holds.
+  const int own_event = uiEventNum;
+  uiEventNum = 0;
+  notify(false);
+  uiEventNum = own_event;
+  play_click();
+}
+
+void ui_checkbox::on_draw() {
+  ui_defaults::on_draw();
+  if (uiZoomFactor == 0.1 || uiVisible == 0) return;
+  platform::Renderer& r = scene().renderer();
+  const double w = width(), h = height();
+
+  if (uiDrawBackColor != 0)
+    r.draw_roundrect_colour(x, y, x + w, y + h, uiRadiusX, uiRadiusY, uiBackColor, uiBackColor,
+                            false);
+
+  r.set_font(uiFont);
+  std::string text = uiTextValue;
+  while (code_points(text) >= 2 && r.text_width(text + "X") * uiXscale > w - box_room)
+    drop_last_code_point(text);
+  const double anchor = uiAlign == 1   ? x + quotient(w - box_room, 2)
+                        : uiAlign == 2 ? x + w - box_room
+                                       : x + 5;
+  const double text_top = y + quotient(h - r.text_height(text) * uiYscale, 2);
+  r.set_halign(halign_of(uiAlign));
+  r.set_valign(platform::VAlign::top);
+  r.set_colour(uiTextColor);
+  r.draw_text_transformed(anchor + 5, text_top, text, uiXscale, uiYscale, 0);
+  r.set_halign(platform::HAlign::left);
+
+  const double box_top = y + quotient(h - r.image_height(icons) * uiYscale, 2);
+  r.draw_image(icons, checked ? box_checked : box_empty, x + w - 30, box_top);
+}
+
+}  // namespace ui
