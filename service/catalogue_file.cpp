@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "service/field_rules.h"
+
 namespace codeswap {
 
 namespace {
@@ -16,6 +18,19 @@ bool is_kind_name(const std::string& kind) {
   if (kind.empty() || kind.size() > 32) return false;
   for (const char c : kind) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Demo players have no "@" in their names, so no name is an address anyone could register and
+// receive a pass for.
+bool is_demo_player_name(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  for (const char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_' || c == '.')) {
       return false;
     }
   }
@@ -52,6 +67,38 @@ std::string check_entry(const nlohmann::json& item, CatalogueEntry& entry) {
   return error;
 }
 
+// A game holds one code per player and each code once, as posting would leave it.
+std::string check_demo_codes(const nlohmann::json& item, std::int64_t game_id,
+                             std::vector<DemoCode>& codes) {
+  if (!item.contains("demo_codes")) return {};
+  const auto& list = item["demo_codes"];
+  if (!list.is_array()) return "\"demo_codes\" must be an array";
+  if (game_id == 0 && !list.empty()) return "is promotional (id 0) and cannot have demo codes";
+  std::set<std::string> players;
+  std::set<std::string> texts;
+  std::size_t index = 0;
+  for (const auto& demo : list) {
+    const std::string where = "demo code " + std::to_string(index) + " ";
+    if (!demo.is_object()) return where + "is not an object";
+    if (!demo.contains("code") || !demo["code"].is_string() ||
+        !is_code_text(demo["code"].get<std::string>())) {
+      return where + "needs a \"code\" of 1 to 64 letters, digits, \"-\" and \".\"";
+    }
+    if (!demo.contains("player") || !demo["player"].is_string() ||
+        !is_demo_player_name(demo["player"].get<std::string>())) {
+      return where + "needs a \"player\" name of 1 to 32 letters, digits, \"-\", \"_\" and \".\"";
+    }
+    DemoCode code{game_id, demo["code"].get<std::string>(), demo["player"].get<std::string>()};
+    if (!texts.insert(code.code).second) return where + "repeats code " + code.code;
+    if (!players.insert(code.player).second) {
+      return where + "gives player " + code.player + " a second code for the game";
+    }
+    codes.push_back(std::move(code));
+    ++index;
+  }
+  return {};
+}
+
 }  // namespace
 
 CatalogueFile CatalogueFile::parse(const std::string& text) {
@@ -66,7 +113,8 @@ CatalogueFile CatalogueFile::parse(const std::string& text) {
   std::size_t index = 0;
   for (const auto& item : document["entries"]) {
     CatalogueEntry entry;
-    const std::string problem = check_entry(item, entry);
+    std::string problem = check_entry(item, entry);
+    if (problem.empty()) problem = check_demo_codes(item, entry.id, file.demo_codes);
     if (problem.empty() && entry.id != 0 && !ids.insert(entry.id).second) {
       file.error = "entry " + std::to_string(index) + " repeats id " + std::to_string(entry.id);
     } else if (!problem.empty()) {
@@ -74,6 +122,7 @@ CatalogueFile CatalogueFile::parse(const std::string& text) {
     }
     if (!file.error.empty()) {
       file.entries.clear();
+      file.demo_codes.clear();
       return file;
     }
     file.entries.push_back(std::move(entry));

@@ -44,6 +44,23 @@ std::int64_t next_list_order(SqliteConnection& connection) {
   return query.int64(0);
 }
 
+// The demo player's account, created validated on first use. It has no pass and never gets
+// one: passes come only from validation links, which are only mailed to addresses.
+std::int64_t demo_player_id(SqliteConnection& connection, const std::string& player,
+                            std::int64_t now) {
+  connection
+      .query(
+          "INSERT INTO users (email, validated, created_at, last_mail_at) VALUES (?1, 1, ?2, 0) "
+          "ON CONFLICT (email) DO UPDATE SET validated = 1")
+      .bind(1, player)
+      .bind(2, now)
+      .run();
+  auto query = connection.query("SELECT id FROM users WHERE email = ?1");
+  query.bind(1, player);
+  query.next();
+  return query.int64(0);
+}
+
 }  // namespace
 
 CodeStore::Codes CodeStore::top_codes(std::int64_t game_id, int limit) {
@@ -160,6 +177,50 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
   transaction.commit();
   ++version_;
   return outcome;
+}
+
+CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>& codes,
+                                                     std::int64_t now) {
+  DemoPlacement placement;
+  if (codes.empty()) return placement;
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  std::unordered_map<std::string, std::int64_t> players;
+  for (const auto& demo : codes) {
+    auto [player, added] = players.try_emplace(demo.player, 0);
+    if (added) player->second = demo_player_id(*connection, demo.player, now);
+    const std::int64_t user_id = player->second;
+
+    if (const auto same = code_by_text(*connection, demo.game_id, demo.code)) {
+      if (same->user_id != user_id) placement.skipped.push_back(demo);
+      continue;
+    }
+    if (const auto own = code_of_player(*connection, demo.game_id, user_id)) {
+      connection->query("UPDATE codes SET code = ?1 WHERE id = ?2")
+          .bind(1, demo.code)
+          .bind(2, own->id)
+          .run();
+      ++placement.replaced;
+      continue;
+    }
+    connection
+        ->query(
+            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, demo.game_id)
+        .bind(2, user_id)
+        .bind(3, demo.code)
+        .bind(4, now)
+        .bind(5, next_list_order(*connection))
+        .run();
+    ++placement.placed;
+  }
+  transaction.commit();
+  if (placement.placed + placement.replaced > 0) {
+    ++version_;
+    catalogue_.counts_changed();
+  }
+  return placement;
 }
 
 CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,

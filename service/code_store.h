@@ -12,6 +12,7 @@
 
 #include "service/catalogue_store.h"
 #include "service/connection_pool.h"
+#include "service/demo_code.h"
 
 namespace codeswap {
 
@@ -34,6 +35,12 @@ class CodeStore {
 
   enum class CopyResult { Recorded, NoCode };
 
+  struct DemoPlacement {
+    int placed = 0;                 // new in the store
+    int replaced = 0;               // the demo player's code for the game had another text
+    std::vector<DemoCode> skipped;  // the text is already another player's code for the game
+  };
+
   // Tells `catalogue` whenever the number of codes of a game changes.
   CodeStore(ConnectionPool& pool, CatalogueStore& catalogue) : pool_(pool), catalogue_(catalogue) {}
 
@@ -48,6 +55,13 @@ class CodeStore {
   // the top only when `repost` is asked and its cool-down is over.
   PostOutcome post(std::int64_t user_id, std::int64_t game_id, const std::string& code, bool repost,
                    std::int64_t now, std::int64_t cooldown_seconds);
+
+  // Makes sure each demo code is its demo player's code for its game, in one transaction, as
+  // if posted in the given order (so the last is listed first). Demo players are created
+  // validated and never get a pass; their names must not be addresses (the catalogue file
+  // refuses those), so nobody can register one. Running it again with the same codes changes
+  // nothing. The games must be in the store.
+  DemoPlacement place_demo_codes(const std::vector<DemoCode>& codes, std::int64_t now);
 
   // Records, once, that the player copied this code of this game.
   CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,

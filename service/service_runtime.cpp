@@ -48,8 +48,16 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
       if (!file.error.empty()) throw std::runtime_error(file.error);
       catalogue_->replace(file.entries);
+      const auto demo = codes_->place_demo_codes(file.demo_codes, clock.now_seconds());
       log_.line("catalogue: " + std::to_string(file.entries.size()) + " entries from " +
-                config_.catalogue_file);
+                config_.catalogue_file + ", " + std::to_string(file.demo_codes.size()) +
+                " demo codes (" + std::to_string(demo.placed) + " new, " +
+                std::to_string(demo.replaced) + " replaced, " +
+                std::to_string(demo.skipped.size()) + " skipped)");
+      for (const auto& code : demo.skipped) {
+        log_.line("catalogue: demo code " + code.code + " of game " + std::to_string(code.game_id) +
+                  " skipped: another player already posted it");
+      }
     }
   } catch (const SqliteError& error) {
     throw std::runtime_error("store " + config_.db_path + ": " + error.what());
