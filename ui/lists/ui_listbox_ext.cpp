@@ -139,19 +139,23 @@ void ui_listbox_ext::release_handling() {
   rubberbanding = 0;
   const double moved = std::abs(py - mouse_origy);
   if (moved < tap_distance) {
-    // An empty list has no row to select, so it keeps -1 and reports nothing.
-    if (items.empty()) return;
-    select_tapped_row();
-    countdown[notify_countdown] = std::max(uiDelayEvent, 1);
-    if (platform::Instance* combo = scene().find(uiComboID))
-      scene().user_event(combo, uiEventNum, id);
-    play_click();
+    on_tap();
     return;
   }
   if (noscroll == 1) return;
   const double t = double(now_micros() - mouse_time) / 1000;
   if (t < flick_time_ms) flicked = std::abs(50 - t + 3 * moved);
   if (py < mouse_origy) flicked = -flicked;
+}
+
+void ui_listbox_ext::on_tap() {
+  // An empty list has no row to select, so it keeps -1 and reports nothing.
+  if (items.empty()) return;
+  select_tapped_row();
+  countdown[notify_countdown] = std::max(uiDelayEvent, 1);
+  if (platform::Instance* combo = scene().find(uiComboID))
+    scene().user_event(combo, uiEventNum, id);
+  play_click();
 }
 
 void ui_listbox_ext::select_tapped_row() {
@@ -365,7 +369,7 @@ double ui_listbox_ext::draw_rows(double w, double h) {
       }
       pos = c - target_top;
     } else if (c <= bottom) {
-      const double rh = renderer ? row_height(i, pos) : (draw_builtin_row(i, pos, w), th);
+      const double rh = renderer ? row_height(i, pos) : (draw_builtin_row(i, 0, pos, w), th);
       c += rh;
       pos += rh;
     } else {
@@ -377,25 +381,26 @@ double ui_listbox_ext::draw_rows(double w, double h) {
   return c;
 }
 
-void ui_listbox_ext::draw_builtin_row(int i, double pos, double w) {
+void ui_listbox_ext::draw_builtin_row(int i, double left, double pos, double w) {
   platform::Renderer& r = scene().renderer();
   const double th = lineheight;
   std::string text = items[i];
   while (code_points(text) >= 2 && r.text_width(text + "X") * uiXscale > w)
     drop_last_code_point(text);
-  const double tx = uiAlign == 1 ? quotient(w, 2) : uiAlign == 2 ? w - 5 : 5;
+  const double tx = left + (uiAlign == 1 ? quotient(w, 2) : uiAlign == 2 ? w - 5 : 5);
   const bool selected = i == itemindex;
   if (selected && uiDrawHilite == 1) {
-    r.draw_rectangle_colour(0, pos, w - 1, pos + th, uiHiliteBackColor, uiHiliteBackColor2,
-                            uiHiliteBackColor, uiHiliteBackColor2, false);
+    r.draw_rectangle_colour(left, pos, left + w - 1, pos + th, uiHiliteBackColor,
+                            uiHiliteBackColor2, uiHiliteBackColor, uiHiliteBackColor2, false);
     r.set_colour(uiHiliteColor);
   } else {
     r.set_colour(uiTextColor);
   }
   r.draw_text_transformed(tx, pos + 2, text, uiXscale, uiYscale, 0);
-  if (uiShowArrows != 0) r.draw_image(icons, row_arrow, w - 40, pos);
+  if (uiShowArrows != 0) r.draw_image(icons, row_arrow, left + w - 40, pos);
   if (!selected && uiDrawLines != 0)
-    r.draw_line_colour(0, pos + th, w, pos + th, 1, uiBorderBackColor, uiBorderBackColor);
+    r.draw_line_colour(left, pos + th, left + w, pos + th, 1, uiBorderBackColor,
+                       uiBorderBackColor);
 }
 
 void ui_listbox_ext::draw_scroll_arrows(double w, double h) {

@@ -70,6 +70,14 @@ class ui_listbox_ext : public ui_defaults {
   void on_screen_end() override;
   void on_destroy() override;
 
+ protected:
+  // The tap part of the release handling: what a tap selects and whom it tells.
+  virtual void on_tap();
+  // A built-in text row whose box starts at (left, top): the highlight, text, row arrow and
+  // separator.
+  void draw_builtin_row(int i, double left, double top, double w);
+  void draw_scroll_arrows(double w, double h);
+
  private:
   void release_handling();
   void select_tapped_row();
@@ -84,8 +92,6 @@ class ui_listbox_ext : public ui_defaults {
   void free_target();
   // Lays out and draws every row; returns the content height.
   double draw_rows(double w, double h);
-  void draw_builtin_row(int i, double pos, double w);
-  void draw_scroll_arrows(double w, double h);
   bool pointer_over() const;
   int64_t now_micros() const;
 };
