@@ -30,6 +30,8 @@ namespace {
 constexpr int kClients = 8;
 constexpr int kRequestsPerClient = 1500;
 constexpr int kCodesInGame = 60;
+// A game the demo catalogue gives no demo codes, so it holds exactly the codes posted here.
+constexpr const char* kBenchGame = "105";
 constexpr int kServerThreads = 16;
 constexpr auto kLongestLoad = std::chrono::seconds(10);
 
@@ -82,7 +84,7 @@ class BenchService {
       auto pairs = head("PostYourKey");
       pairs.insert(pairs.end(), {{"email", email},
                                  {"pass", pass},
-                                 {"regal", "101"},
+                                 {"regal", kBenchGame},
                                  {"key", "CODE-" + std::to_string(i)},
                                  {"repost", "0"},
                                  {"a", write_digest(DigestSalts{}, email)}});
@@ -93,7 +95,7 @@ class BenchService {
     auto pairs = head("ListFriendCodes");
     pairs.insert(pairs.end(), {{"email", reader},
                                {"pass", pass},
-                               {"regal", "101"},
+                               {"regal", kBenchGame},
                                {"noreciprocal", "0"},
                                {"nouniversal", "0"},
                                {"a", read_digest(DigestSalts{}, reader)}});
