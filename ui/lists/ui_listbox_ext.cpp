@@ -399,8 +399,7 @@ void ui_listbox_ext::draw_builtin_row(int i, double left, double pos, double w) 
   r.draw_text_transformed(tx, pos + 2, text, uiXscale, uiYscale, 0);
   if (uiShowArrows != 0) r.draw_image(icons, row_arrow, left + w - 40, pos);
   if (!selected && uiDrawLines != 0)
-    r.draw_line_colour(left, pos + th, left + w, pos + th, 1, uiBorderBackColor,
-                       uiBorderBackColor);
+    r.draw_line_colour(left, pos + th, left + w, pos + th, 1, uiBorderBackColor, uiBorderBackColor);
 }
 
 void ui_listbox_ext::draw_scroll_arrows(double w, double h) {
