@@ -23,6 +23,7 @@
 #include "platform/scene/scene.h"
 #include "platform/storage/protected_map.h"
 #include "platform/time/clock.h"
+#include "ui/text/text_entry.h"
 
 namespace codeswap {
 
@@ -107,6 +108,7 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
   sv.focus = &p.focus;
   sv.particles = p.particles.get();
   sv.system = platform::current_system_info();
+  ui::set_dialogs(p.dialogs.get());  // the toolkit's text and number entry
   set_app(&app_);
   add_screens(*p.scene);
 }
@@ -116,6 +118,7 @@ AppRuntime::~AppRuntime() {
   // Instances may still call into the facilities while the scene ends.
   p.particles.reset();
   p.scene.reset();
+  ui::set_dialogs(nullptr);
   p.dialogs.reset();
   set_app(nullptr);
 }
