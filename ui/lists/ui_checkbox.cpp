@@ -5,6 +5,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
@@ -13,23 +14,6 @@ namespace {
 constexpr int icons = 0;  // the toolkit's frames: 1 empty box, 2 checked box
 constexpr int box_empty = 1, box_checked = 2;
 constexpr double box_room = 40;  // the part of the width kept for the box
-
-double quotient(double a, double b) { return std::trunc(a / b); }
-
-platform::HAlign halign_of(int align) {
-  return align == 1   ? platform::HAlign::center
-         : align == 2 ? platform::HAlign::right
-                      : platform::HAlign::left;
-}
-
-size_t code_points(const std::string& s) {
-  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
-}
-
-void drop_last_code_point(std::string& s) {
-  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
 
 }  // namespace
 

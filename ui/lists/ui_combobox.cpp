@@ -7,24 +7,13 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/lists/ui_listbox.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
 namespace {
 
 constexpr int arrow_down = 4, arrow_up = 5;  // frames of the box's image
-
-// The integer quotient, truncated toward zero.
-double quotient(double a, double b) { return std::trunc(a / b); }
-
-size_t code_points(const std::string& s) {
-  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
-}
-
-void drop_last_code_point(std::string& s) {
-  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
 
 }  // namespace
 

@@ -6,21 +6,9 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/routine_table.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
-
-namespace {
-
-// The integer quotient, truncated toward zero.
-double quotient(double a, double b) { return std::trunc(a / b); }
-
-platform::HAlign halign_of(int align) {
-  return align == 1   ? platform::HAlign::center
-         : align == 2 ? platform::HAlign::right
-                      : platform::HAlign::left;
-}
-
-}  // namespace
 
 ui_listbox::ui_listbox() {
   items = {"Items Not Set"};

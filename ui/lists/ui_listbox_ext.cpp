@@ -8,6 +8,7 @@
 #include "platform/time/clock.h"
 #include "ui/core/routine_table.h"
 #include "ui/lists/memo_wrap.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
@@ -17,24 +18,6 @@ constexpr int icons = 0;  // the toolkit's frames: 3 row arrow, 4 down, 5 up
 constexpr int row_arrow = 3, arrow_down = 4, arrow_up = 5;
 constexpr double tap_distance = 15;  // a release closer than this to the press is a tap
 constexpr double flick_time_ms = 160;
-
-// The integer quotient, truncated toward zero.
-double quotient(double a, double b) { return std::trunc(a / b); }
-
-platform::HAlign halign_of(int align) {
-  return align == 1   ? platform::HAlign::center
-         : align == 2 ? platform::HAlign::right
-                      : platform::HAlign::left;
-}
-
-size_t code_points(const std::string& s) {
-  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
-}
-
-void drop_last_code_point(std::string& s) {
-  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/time/clock.h"
 #include "ui/core/routine_table.h"
 #include "ui/lists/memo_wrap.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
@@ -21,24 +22,6 @@ constexpr double flick_time_ms = 160;
 constexpr double default_cell_width = 100;
 // Float noise a flick picks up on its way; anything larger moved the content meanwhile.
 constexpr double flick_drift = 1e-6;
-
-// The integer quotient, truncated toward zero.
-double quotient(double a, double b) { return std::trunc(a / b); }
-
-platform::HAlign halign_of(int align) {
-  return align == 1   ? platform::HAlign::center
-         : align == 2 ? platform::HAlign::right
-                      : platform::HAlign::left;
-}
-
-size_t code_points(const std::string& s) {
-  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
-}
-
-void drop_last_code_point(std::string& s) {
-  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
 
 }  // namespace
 

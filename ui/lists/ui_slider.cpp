@@ -6,12 +6,11 @@
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
 namespace {
-
-double quotient(double a, double b) { return std::trunc(a / b); }
 
 std::string value_text(double v) {
   if (v == std::trunc(v)) return std::to_string(static_cast<long long>(v));

@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers the controls share for laying out their texts.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/render/text_layout.h"
+
+namespace ui {
+
+// The integer quotient, truncated toward zero.
+inline double quotient(double a, double b) { return std::trunc(a / b); }
+
+// uiAlign and uiAlignV: 0 left/top, 1 centre/middle, 2 right/bottom.
+inline platform::HAlign halign_of(int align) {
+  return align == 1 ? platform::HAlign::center : align == 2 ? platform::HAlign::right : platform::HAlign::left;
+}
+inline platform::VAlign valign_of(int align) {
+  return align == 1 ? platform::VAlign::middle : align == 2 ? platform::VAlign::bottom : platform::VAlign::top;
+}
+
+// Texts are UTF-8: counted and cut by whole characters.
+inline size_t code_points(const std::string& s) {
+  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+}
+inline void drop_last_code_point(std::string& s) {
+  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
+  if (!s.empty()) s.pop_back();
+}
+
+}  // namespace ui
