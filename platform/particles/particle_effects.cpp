@@ -32,14 +32,14 @@ struct Thrower {
     glow.additive = true;
     glow.colour = colour;
     glow.x = x, glow.y = y;
-    glow.size = 10 * scale, glow.size_end = 34 * scale;
-    glow.alpha = 1, glow.alpha_end = 0;
+    glow.size = 8 * scale, glow.size_end = 26 * scale;
+    glow.alpha = 0.7, glow.alpha_end = 0;
     glow.life = 22;
     layer.add(glow);
     Particle glint = glow;
     glint.shape = ParticleShape::star;
     glint.colour = merge_colour(colour, 16777215, 0.5);
-    glint.size = 30 * scale, glint.size_end = 8 * scale;
+    glint.size = 18 * scale, glint.size_end = 5 * scale;
     glint.angle = random.between(0, 90);
     glint.spin = 3;
     layer.add(glint);
