@@ -92,7 +92,11 @@ int run_window(AppRuntime& runtime, const AppSettings& settings) {
     if (events.targets_lost) renderer.targets_lost();
     if (events.entered_background) runtime.focus().report_pause();
     if (events.focus_lost) runtime.focus().set_window_focus(false);
-    if (events.focus_gained) runtime.focus().set_window_focus(true);
+    if (events.focus_gained) {
+      runtime.focus().set_window_focus(true);
+      // A desktop window has no background: getting the focus back is the return to the app.
+      runtime.focus().report_pause();
+    }
     if (platform::OverlayDialogs* overlay = runtime.overlay()) overlay->handle_input(runtime.scene().input());
     runtime.frame();
     next += frame_ms;
