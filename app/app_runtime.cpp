@@ -167,4 +167,8 @@ bool AppRuntime::settle(double seconds) {
 
 bool AppRuntime::screenshot(const std::string& path) { return parts_->renderer->save_png(path); }
 
+void AppRuntime::pass_time(double seconds) {
+  if (headless()) parts_->virtual_clock.advance(static_cast<int64_t>(seconds * 1000000));
+}
+
 }  // namespace codeswap

@@ -52,6 +52,8 @@ class AppRuntime {
   // `seconds`); the replies reach the instances in the next frame. False on time-out.
   bool settle(double seconds);
   bool screenshot(const std::string& path);
+  // Headless: lets time pass without frames, as while the app is in the background.
+  void pass_time(double seconds);
 
   // Headless facilities, for scripts and tests (null in a window).
   platform::MemoryClipboard* memory_clipboard();

@@ -122,6 +122,8 @@ bool HeadlessScript::execute(const std::string& raw) {
     if (!c) return fail("the clipboard is the system's in this run");
     c->text = text;
   } else if (command == "background") {
+    // A minute away: time passes without frames, then the platform reports the pause.
+    runtime_.pass_time(60);
     runtime_.focus().report_pause();
     runtime_.focus().set_window_focus(false);
     frames(1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/clipboard.h"
+#include "app/headless_script.h"
 #include "app/keys.h"
 #include "app/local_records.h"
 #include "app/saveload.h"
@@ -9,6 +10,7 @@
 #include "app_fixture.h"
 #include "platform/device/analytics.h"
 #include "platform/device/clipboard.h"
+#include "platform/device/focus_and_pause.h"
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/scene/scene.h"
@@ -176,6 +178,22 @@ TEST_F(ScreensTest, TheCooldownCountsDownAndOffersTheResubmitButton) {
   frames(30 * 60);
   EXPECT_EQ(state().resubmit, 1);
   ASSERT_NE(button("resubmit"), nullptr);
+}
+
+TEST_F(ScreensTest, ComingBackFromTheBackgroundRechecksAPendingValidation) {
+  state().userid = "ann@example.com";
+  save_settings();  // registered, not validated
+  open_starfall();
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "VALIDATE EMAIL");
+  service.answer("CheckEmail", R"({"valid":1,"codi":"fresh"})");
+  HeadlessScript script(*runtime);
+  ASSERT_TRUE(script.execute("background"));
+  frames(1);
+  settle_frame();
+  ASSERT_EQ(service.bodies_of("CheckEmail").size(), 1u);
+  EXPECT_EQ(state().code, "fresh");
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE");
+  EXPECT_EQ(button("buttonkey")->uiFont, 7);
 }
 
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
