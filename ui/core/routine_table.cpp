@@ -7,4 +7,10 @@ RoutineTable& routines() {
   return table;
 }
 
+const BackgroundRoutine* background_routine(int number) {
+  auto& table = routines().background_routines;
+  auto it = table.find(number);
+  return it == table.end() || !it->second ? nullptr : &it->second;
+}
+
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 // The numbered routines of the program that controls call by number: row renderers (a list's
-// uiCustomDrawScript) and click-sound routines (uiClickSound with uiCallBackSound set). The
+// uiCustomDrawScript), click-sound routines (uiClickSound with uiCallBackSound set) and
+// background routines (uiCustomDrawBack). The
 // program registers them at start; a number with no routine does nothing.
 
 #include <functional>
@@ -26,11 +27,18 @@ struct RowDraw {
 // Draws one row and returns its height; 0 hides the row.
 using RowRenderer = std::function<double(const RowDraw&)>;
 using SoundRoutine = std::function<void(int soundindex)>;
+// Draws a background in place of a bubble's or a dialog's own (uiCustomDrawBack): the corners
+// of the area and the control's two back colours.
+using BackgroundRoutine = std::function<void(double x1, double y1, double x2, double y2, int colour1, int colour2)>;
 
 struct RoutineTable {
   std::map<int, RowRenderer> row_renderers;
   std::map<int, SoundRoutine> sound_routines;
+  std::map<int, BackgroundRoutine> background_routines;
 };
+
+// The background routine uiCustomDrawBack names, or null for none (-4, or no such routine).
+const BackgroundRoutine* background_routine(int number);
 
 RoutineTable& routines();
 

@@ -1,5 +1,7 @@
 #include "ui/text/ui_bubble.h"
 
+#include "ui/core/routine_table.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -222,6 +224,10 @@ void ui_bubble::on_draw() {
   if (!sprite) {
     if (uiDrawBackColor != 1) return;
     const double x1 = x + zx, y1 = y + zy, x2 = x1 + w * z, y2 = y1 + h * z;
+    if (const BackgroundRoutine* background = background_routine(uiCustomDrawBack)) {
+      (*background)(x1, y1, x2, y2, uiBackColor, uiBackColor2);
+      return;
+    }
     r.draw_roundrect_colour(x1 + 3, y1 + 3, x2 + 3, y2 + 3, uiRadiusX, uiRadiusY, uiBackColor2,
                             uiBackColor2, false);
     r.draw_roundrect_colour(x1, y1, x2, y2, uiRadiusX, uiRadiusY, uiBackColor, uiBackColor, false);

@@ -1,5 +1,7 @@
 #include "ui/text/ui_dialog.h"
 
+#include "ui/core/routine_table.h"
+
 #include <algorithm>
 
 #include "platform/render/renderer.h"
@@ -274,9 +276,9 @@ void ui_dialog::on_draw() {
   if (uiDrawRounded == 0) uiRadiusX = uiRadiusY = 0;
 
   const double w = width(), h = height();
-  // No background routines are registered by number yet, so the dialog always draws its own.
   double ox = x, oy = y;
-  if (uiDrawBackColor == 1) {
+  const BackgroundRoutine* background = background_routine(uiCustomDrawBack);
+  if (uiDrawBackColor == 1 && !background) {
     r.draw_roundrect_colour(x + 3, y + 3, x + w + 3, y + h + 3, uiRadiusX, uiRadiusY, uiShadowColor,
                             uiShadowColor, false);
     if (uiBackColor2 == 0) uiBackColor2 = uiBackColor;
@@ -284,6 +286,8 @@ void ui_dialog::on_draw() {
                             uiDrawOutline == 1);
     ox = x + 2;
     oy = y + 2;
+  } else if (background) {
+    (*background)(x, y, x + w, y + h, uiBackColor, uiBackColor2);
   }
 
   if (uiDialogSprite >= 0) {

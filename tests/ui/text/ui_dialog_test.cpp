@@ -8,6 +8,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/routine_table.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/lists/ui_checkbox.h"
 #include "ui/text/ui_editbox.h"
@@ -421,6 +422,32 @@ TEST_F(DialogTest, DrawsAShadowedShadedBody) {
   renderer.forget();
   scene.frame();
   EXPECT_EQ(round_rects()[1].radius_x, 0);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(DialogTest, ABackgroundRoutineDrawsInPlaceOfTheBody) {
+  std::vector<std::vector<double>> calls;
+  routines().background_routines[77] = [&](double x1, double y1, double x2, double y2, int c1, int c2) {
+    calls.push_back({x1, y1, x2, y2, double(c1), double(c2)});
+  };
+  ui_dialog* d = make();
+  d->uiCustomDrawBack = 77;
+  show(d);
+  renderer.forget();
+  calls.clear();
+  frames(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_DOUBLE_EQ(calls[0][0], d->x);
+  EXPECT_DOUBLE_EQ(calls[0][2], d->x + d->width());
+  EXPECT_DOUBLE_EQ(calls[0][4], d->uiBackColor);
+  // Its own shadow and body are not drawn: only the parts' rounded shapes remain.
+  for (const ShapeDraw& s : round_rects()) EXPECT_FALSE(s.x1 == d->x + 3 && s.y1 == d->y + 3);
+  routines().background_routines.erase(77);
 }
 
 }  // namespace
