@@ -4,6 +4,7 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 
@@ -32,6 +33,11 @@ Scene::~Scene() {
 }
 
 const AssetStore& Scene::assets() const { return renderer_.assets(); }
+
+int64_t Scene::micros() const {
+  if (clock_) return clock_->micros();
+  return frame_number_ * 1000000 / frame_rate_;
+}
 
 void Scene::add_screen(Screen screen) { screens_.push_back(std::move(screen)); }
 

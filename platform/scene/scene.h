@@ -67,6 +67,8 @@ class Scene {
   int height() const { return height_; }
   int frame_rate() const { return frame_rate_; }
   long long frame_number() const { return frame_number_; }
+  // Microseconds from the clock; without one, virtual time: one frame's worth per frame.
+  int64_t micros() const;
   int clear_colour = 0;
 
   // --- screens ---

@@ -8,17 +8,11 @@
 
 namespace ui {
 
-int64_t ui_swipe::now_micros() const {
-  if (const platform::Clock* c = scene().clock()) return c->micros();
-  // Without a clock, the scene's virtual time: one frame per frame.
-  return scene().frame_number() * 1000000 / scene().frame_rate();
-}
-
 void ui_swipe::on_global_pressed() {
   const platform::InputState& in = scene().input();
   mouse_origx = in.pointer_x;
   mouse_origy = in.pointer_y;
-  mouse_time = now_micros();
+  mouse_time = scene().micros();
 }
 
 void ui_swipe::on_global_released() {
@@ -26,7 +20,7 @@ void ui_swipe::on_global_released() {
   const platform::InputState& in = scene().input();
   const double dx = in.pointer_x - mouse_origx;
   const double dy = in.pointer_y - mouse_origy;
-  const double elapsed_ms = static_cast<double>(now_micros() - mouse_time) / 1000;
+  const double elapsed_ms = static_cast<double>(scene().micros() - mouse_time) / 1000;
   if (elapsed_ms > max_swipe_ms) return;
 
   // Both axes are measured against the width, so a swipe needs the same travel either way.

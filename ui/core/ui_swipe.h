@@ -34,7 +34,6 @@ class ui_swipe : public platform::Instance {
   void on_global_released() override;
 
  private:
-  int64_t now_micros() const;
   void notify();
 };
 

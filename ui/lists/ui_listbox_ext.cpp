@@ -21,12 +21,6 @@ constexpr double flick_time_ms = 160;
 
 }  // namespace
 
-int64_t ui_listbox_ext::now_micros() const {
-  if (const platform::Clock* clock = scene().clock()) return clock->micros();
-  // Without a clock, frames stand in for time.
-  return scene().frame_number() * 1000000 / scene().frame_rate();
-}
-
 bool ui_listbox_ext::pointer_over() const {
   const platform::InputState& in = scene().input();
   return box().contains(in.pointer_x, in.pointer_y);
@@ -41,7 +35,7 @@ void ui_listbox_ext::on_pointer_pressed() {
   mouse_origy = mouse_pressedy = scene().input().pointer_y;
   mouse_move = 1;
   flicked = 0;
-  mouse_time = now_micros();
+  mouse_time = scene().micros();
 }
 
 void ui_listbox_ext::on_pointer_held() {
@@ -126,7 +120,7 @@ void ui_listbox_ext::release_handling() {
     return;
   }
   if (noscroll == 1) return;
-  const double t = double(now_micros() - mouse_time) / 1000;
+  const double t = double(scene().micros() - mouse_time) / 1000;
   if (t < flick_time_ms) flicked = std::abs(50 - t + 3 * moved);
   if (py < mouse_origy) flicked = -flicked;
 }

@@ -93,7 +93,6 @@ class ui_listbox_ext : public ui_defaults {
   // Lays out and draws every row; returns the content height.
   double draw_rows(double w, double h);
   bool pointer_over() const;
-  int64_t now_micros() const;
 };
 
 }  // namespace ui

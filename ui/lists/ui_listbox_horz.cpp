@@ -40,12 +40,6 @@ int ui_listbox_horz::item_image(int i) const {
   return scene().renderer().image_exists(sprites[i]) ? sprites[i] : -1;
 }
 
-int64_t ui_listbox_horz::now_micros() const {
-  if (const platform::Clock* clock = scene().clock()) return clock->micros();
-  // Without a clock, frames stand in for time.
-  return scene().frame_number() * 1000000 / scene().frame_rate();
-}
-
 bool ui_listbox_horz::pointer_over() const {
   const platform::InputState& in = scene().input();
   return box().contains(in.pointer_x, in.pointer_y);
@@ -60,7 +54,7 @@ void ui_listbox_horz::on_pointer_pressed() {
   mouse_origx = mouse_pressedx = scene().input().pointer_x;
   mouse_move = 1;
   flicked = 0;
-  mouse_time = now_micros();
+  mouse_time = scene().micros();
 }
 
 void ui_listbox_horz::on_pointer_held() {
@@ -140,7 +134,7 @@ void ui_listbox_horz::release_handling() {
     return;
   }
   if (noscroll == 1) return;
-  const double t = double(now_micros() - mouse_time) / 1000;
+  const double t = double(scene().micros() - mouse_time) / 1000;
   if (t < flick_time_ms) flicked = std::abs(50 - t + 2 * moved);
   if (px < mouse_origx) flicked = -flicked;
   flick_goal = drawy + flicked;

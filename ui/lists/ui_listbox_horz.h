@@ -99,7 +99,6 @@ class ui_listbox_horz : public ui_defaults {
   void draw_builtin_cell(int i, double pos, double h);
   void draw_scroll_arrows(double w, double h);
   bool pointer_over() const;
-  int64_t now_micros() const;
 
   // Where the running flick comes to rest, so that it ends there exactly.
   double flick_goal = 0;

@@ -8,16 +8,11 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/text/text_entry.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
 namespace {
-
-platform::HAlign h_align(int align) {
-  if (align == 1) return platform::HAlign::center;
-  if (align == 2) return platform::HAlign::right;
-  return platform::HAlign::left;
-}
 
 bool is_editing_key(int k) {
   return k == platform::key_backspace || k == platform::key_delete || k == platform::key_left ||
@@ -211,7 +206,7 @@ void ui_editbox::on_draw() {
   platform::Renderer& r = scene().renderer();
   const double w = width(), h = height();
   r.set_font(uiFont);
-  r.set_halign(h_align(uiAlign));
+  r.set_halign(halign_of(uiAlign));
   r.set_valign(platform::VAlign::top);
   const auto char_width = [&r](const std::string& c) { return r.text_width(escape_hash(c)); };
 

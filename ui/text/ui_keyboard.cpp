@@ -71,12 +71,6 @@ bool ui_keyboard::is_own_key(InstanceId id) const {
 
 ui_editbox* ui_keyboard::focused_box() const { return scene().find_as<ui_editbox>(uiFocusID); }
 
-int64_t ui_keyboard::now_micros() const {
-  if (const platform::Clock* c = scene().clock()) return c->micros();
-  // Without a clock, the scene's virtual time: one frame per frame.
-  return scene().frame_number() * 1000000 / scene().frame_rate();
-}
-
 void ui_keyboard::move_to(ui_defaults& c, double target_y) {
   c.uiMoveX = c.x;
   c.uiMoveY = target_y;
@@ -164,7 +158,7 @@ void ui_keyboard::key_pressed(InstanceId pressed) {
     hand_over("enter");
     scene().user_event(this, 6, id);
   } else if (name == "shift") {
-    const int64_t now = now_micros();
+    const int64_t now = scene().micros();
     if (last_stime >= 0 && now - last_stime < kQuickShiftMicros) {
       cap_lock = 1;
       curState = 0;

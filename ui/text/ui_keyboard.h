@@ -88,7 +88,6 @@ class ui_keyboard : public ui_defaults {
   std::vector<ui_button_ani*> own_keys() const;
   bool is_own_key(InstanceId id) const;
   class ui_editbox* focused_box() const;
-  int64_t now_micros() const;
   // Every control of the scene gets an eased move to (its x, y).
   void move_to(ui_defaults& c, double y);
 };

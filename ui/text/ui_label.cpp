@@ -5,24 +5,13 @@
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
 namespace {
 
 bool is_separator(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '#'; }
-
-platform::HAlign h_align(int align) {
-  if (align == 1) return platform::HAlign::center;
-  if (align == 2) return platform::HAlign::right;
-  return platform::HAlign::left;
-}
-
-platform::VAlign v_align(int align) {
-  if (align == 1) return platform::VAlign::middle;
-  if (align == 2) return platform::VAlign::bottom;
-  return platform::VAlign::top;
-}
 
 }  // namespace
 
@@ -120,8 +109,8 @@ void ui_label::on_draw() {
 
   platform::Renderer& r = scene().renderer();
   r.set_font(uiFont);
-  r.set_halign(h_align(uiAlign));
-  r.set_valign(v_align(uiAlignV));
+  r.set_halign(halign_of(uiAlign));
+  r.set_valign(valign_of(uiAlignV));
 
   const double w = width(), h = height();
   if (uiTextValue != lasttext) {

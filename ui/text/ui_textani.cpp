@@ -6,6 +6,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
@@ -33,18 +34,6 @@ std::vector<std::string> split_letters(const std::string& text) {
 
 // A letter as the text drawer must see it: a lone "#" would be taken for a line break.
 std::string drawable(const std::string& letter) { return letter == "#" ? "\\#" : letter; }
-
-platform::HAlign h_align(int align) {
-  if (align == 1) return platform::HAlign::center;
-  if (align == 2) return platform::HAlign::right;
-  return platform::HAlign::left;
-}
-
-platform::VAlign v_align(int align) {
-  if (align == 1) return platform::VAlign::middle;
-  if (align == 2) return platform::VAlign::bottom;
-  return platform::VAlign::top;
-}
 
 }  // namespace
 
@@ -192,8 +181,8 @@ void ui_textani::on_draw() {
   if (uiZoomFactor == 0.1 || uiVisible == 0) return;
   platform::Renderer& r = scene().renderer();
   r.set_font(uiFont);
-  r.set_halign(h_align(uiAlign));
-  r.set_valign(v_align(uiAlignV));
+  r.set_halign(halign_of(uiAlign));
+  r.set_valign(valign_of(uiAlignV));
   const int n = letters();
   if (n <= 0 || CurCanDraw == 0) return;
   // An owner may have resized an array; every letter still needs all its entries.

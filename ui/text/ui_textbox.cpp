@@ -8,18 +8,9 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/text/text_entry.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
-
-namespace {
-
-platform::HAlign h_align(int align) {
-  if (align == 1) return platform::HAlign::center;
-  if (align == 2) return platform::HAlign::right;
-  return platform::HAlign::left;
-}
-
-}  // namespace
 
 void ui_textbox::on_pointer_pressed() {
   if (!responsive()) return;
@@ -66,7 +57,7 @@ void ui_textbox::on_draw() {
   if (!uiPasswordChar.empty()) shown.assign(std::max<size_t>(shown.size(), 10), uiPasswordChar);
 
   r.set_font(uiFont);
-  r.set_halign(h_align(uiAlign));
+  r.set_halign(halign_of(uiAlign));
   r.set_valign(platform::VAlign::top);
   r.draw_roundrect_colour(x, y, x + w, y + h, uiRadiusX, uiRadiusY, uiBackColor, uiBackColor,
                           false);
