@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_runtime.h"
+#include "platform/scene/scene.h"
 
 namespace codeswap {
 

@@ -168,7 +168,9 @@ TEST_F(RequestsTest, CheckEmailOutcomes) {
     // A validated pass is saved at once, with the address.
     AppState reloaded;
     EXPECT_EQ(load_settings(reloaded), std::string(c.code) != "0") << c.reply;
-    if (std::string(c.code) != "0") EXPECT_EQ(reloaded.userid, "ann@example.com");
+    if (std::string(c.code) != "0") {
+      EXPECT_EQ(reloaded.userid, "ann@example.com");
+    }
   }
 }
 
