@@ -1,5 +1,7 @@
 #include "app/saveload.h"
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
@@ -127,31 +129,23 @@ void saveload::on_getlist(const json& reply) {
   }
   const json* rows = data_rows(reply);
   if (!rows) return;
-  // Build the whole catalogue first, so a bad reply never leaves half-written rows.
-  AppState fresh;
-  for (const json& row : *rows) {
-    const json r = row.is_object() ? row : json::object();
-    fresh.ids.push_back(text_of(r, "idd"));
-    fresh.game.push_back(text_of(r, "game"));
-    fresh.keytype.push_back(text_of(r, "keytype"));
-    fresh.totalcodes.push_back(received_of(r, "totalcodes"));
-    fresh.url.push_back(text_of(r, "url"));
-    fresh.noreciprocal.push_back(text_of(r, "noreciprocal"));
-    fresh.nouniversal.push_back(text_of(r, "nouniversal"));
+  // Row n is set from element n; rows past the reply keep what an earlier reply put there.
+  // Every field reads as empty when it is missing or of the wrong type, so no row is half set.
+  const size_t n = std::max(s.ids.size(), rows->size());
+  for (auto* column : {&s.ids, &s.game, &s.keytype, &s.url, &s.noreciprocal, &s.nouniversal})
+    column->resize(n);
+  s.totalcodes.resize(n);
+  s.image.resize(n, -1);
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const json& r = (*rows)[i];
+    s.ids[i] = text_of(r, "idd");
+    s.game[i] = text_of(r, "game");
+    s.keytype[i] = text_of(r, "keytype");
+    s.totalcodes[i] = received_of(r, "totalcodes");
+    s.url[i] = text_of(r, "url");
+    s.noreciprocal[i] = text_of(r, "noreciprocal");
+    s.nouniversal[i] = text_of(r, "nouniversal");
   }
-  // Rows past the reply's keep what an earlier reply put there, as row-by-row setting does.
-  const auto merge = [](auto& into, auto& from) {
-    if (into.size() < from.size()) into.resize(from.size());
-    std::move(from.begin(), from.end(), into.begin());
-  };
-  merge(s.ids, fresh.ids);
-  merge(s.game, fresh.game);
-  merge(s.keytype, fresh.keytype);
-  merge(s.totalcodes, fresh.totalcodes);
-  merge(s.url, fresh.url);
-  merge(s.noreciprocal, fresh.noreciprocal);
-  merge(s.nouniversal, fresh.nouniversal);
-  if (s.image.size() < s.ids.size()) s.image.resize(s.ids.size(), -1);
   scene().goto_screen("rm_list");
   countdown[timeout_countdown] = -1;
 }
@@ -161,8 +155,7 @@ void saveload::on_list_friend_codes(const json& reply) {
   s.error = member_int(reply, "error", 0);
   if (const json* rows = data_rows(reply)) {
     s.clear_codes();
-    for (const json& row : *rows) {
-      const json r = row.is_object() ? row : json::object();
+    for (const json& r : *rows) {
       s.codes_idgame.push_back(received_of(r, "idgame"));
       s.codes_id.push_back(received_of(r, "idd"));
       s.codes_code.push_back(text_of(r, "code"));
