@@ -7,7 +7,9 @@ namespace codeswap {
 ServiceReply get_list_action(ServiceContext& context, const ActionRequest&) {
   JsonWriter json;
   json.begin_object().key("data").begin_array();
-  for (const auto& entry : *context.catalogue.list()) {
+  // Held for the whole loop: a post may replace the kept rows meanwhile.
+  const CatalogueStore::Rows rows = context.catalogue.list();
+  for (const auto& entry : *rows) {
     // "idd", "noreciprocal" and "nouniversal" travel back in later requests: always text.
     json.begin_object();
     json.member("idd", std::to_string(entry.id));
