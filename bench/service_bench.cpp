@@ -138,16 +138,17 @@ class BenchService {
   std::thread thread_;
 };
 
-// The same server class and settings, answering a fixed body.
+// The same server class and settings, answering a fixed body from its workers.
 class FixedBodyServer {
  public:
   explicit FixedBodyServer(std::string reply)
-      : reply_(std::move(reply)), server_(kServerThreads, 16 * 1024) {
-    server_.Post("/work.php", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(reply_, "application/json");
-    });
+      : reply_(std::move(reply)), server_(settings(), [this](const HttpRequest&) {
+          ServiceReply answer;
+          answer.body = reply_;
+          return answer;
+        }) {
     port = server_.bind_and_listen("127.0.0.1", 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_.run(); });
     while (!server_.is_running()) std::this_thread::yield();
   }
   ~FixedBodyServer() {
@@ -157,6 +158,11 @@ class FixedBodyServer {
   int port = 0;
 
  private:
+  static HttpServerSettings settings() {
+    HttpServerSettings settings;
+    settings.loop_threads = kServerThreads;
+    return settings;
+  }
   std::string reply_;
   HttpServer server_;
   std::thread thread_;

@@ -1,18 +1,20 @@
 #pragma once
 // Maps the HTTP surface onto the handlers: POST /work.php, GET /validate, GET /health, and a
-// "default" refusal for everything else. Also installs the access log, which records the peer,
-// method, path (never the query, so no token), status and reply size; never a body.
-
-#include <httplib.h>
+// "default" refusal for everything else. HEAD is answered like GET, without the body.
 
 #include <functional>
 
+#include "service/http_exchange.h"
 #include "service/service_context.h"
+#include "service/service_reply.h"
 
 namespace codeswap {
 
 // `healthy` answers whether the store can be reached.
-void install_http_routes(httplib::Server& server, ServiceContext& context, ServiceLog* access_log,
-                         std::function<bool()> healthy);
+ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
+                           const std::function<bool()>& healthy);
+
+// True for the requests that may wait on the mail server.
+bool request_may_wait(const HttpRequest& request);
 
 }  // namespace codeswap

@@ -1,8 +1,17 @@
 #include "service/listen_address.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 
 namespace codeswap {
+
+bool is_ip_address(std::string_view text) {
+  const std::string address(text);
+  unsigned char bytes[16];
+  return inet_pton(AF_INET, address.c_str(), bytes) == 1 ||
+         inet_pton(AF_INET6, address.c_str(), bytes) == 1;
+}
 
 std::optional<ListenAddress> parse_listen_address(std::string_view text) {
   const auto colon = text.rfind(':');

@@ -12,6 +12,9 @@ struct ListenAddress {
   int port = 0;
 };
 
+// True for an IPv4 or IPv6 address in its usual text form.
+bool is_ip_address(std::string_view text);
+
 // Nothing when the text is not host:port with a port from 0 to 65535.
 std::optional<ListenAddress> parse_listen_address(std::string_view text);
 

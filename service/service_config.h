@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/digest_salts.h"
 
@@ -33,7 +34,11 @@ struct ServiceConfig {
   int post_limit_per_address = 30;  // PostYourKey per e-mail address per hour
   int post_limit_per_client = 120;  // PostYourKey per client address per hour
 
-  int threads = 16;  // request worker threads
+  int threads = 16;                          // request worker threads
+  int request_timeout_seconds = 10;          // from a request's first byte to its last
+  int idle_timeout_seconds = 5;              // a kept connection with no request is closed
+  int max_connections_per_client = 64;       // open connections per client address
+  std::vector<std::string> trusted_proxies;  // peers whose X-Forwarded-For names the client
   bool access_log = true;
   std::size_t max_body_bytes = 16 * 1024;
 };

@@ -106,6 +106,17 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   number("--post-limit-client", c.post_limit_per_client, "CODESWAP_SERVICE_POST_LIMIT_CLIENT",
          "code posts per client address per hour (0: no limit)");
   number("--threads", c.threads, "CODESWAP_SERVICE_THREADS", "request worker threads");
+  number("--request-timeout", c.request_timeout_seconds, "CODESWAP_SERVICE_REQUEST_TIMEOUT",
+         "seconds a client has to send a whole request, head and body");
+  number("--idle-timeout", c.idle_timeout_seconds, "CODESWAP_SERVICE_IDLE_TIMEOUT",
+         "seconds a kept connection may wait for its next request");
+  number("--max-connections-per-client", c.max_connections_per_client,
+         "CODESWAP_SERVICE_MAX_CONNECTIONS_PER_CLIENT", "open connections per client address");
+  app.add_option("--trusted-proxy", c.trusted_proxies,
+                 "address of a proxy in front whose X-Forwarded-For names the client "
+                 "(repeatable)")
+      ->envname("CODESWAP_SERVICE_TRUSTED_PROXY")
+      ->delimiter(',');
   bool quiet = false;
   app.add_flag("--quiet", quiet, "no access log")->envname("CODESWAP_SERVICE_QUIET");
 
@@ -123,6 +134,17 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   if (problem.empty() && !parse_listen_address(c.listen)) problem = "--listen must be host:port";
   if (problem.empty() && c.threads < 1) problem = "--threads must be at least 1";
   if (problem.empty() && c.max_codes < 1) problem = "--max-codes must be at least 1";
+  if (problem.empty() && (c.request_timeout_seconds < 1 || c.idle_timeout_seconds < 1)) {
+    problem = "--request-timeout and --idle-timeout must be at least 1";
+  }
+  if (problem.empty() && c.max_connections_per_client < 1) {
+    problem = "--max-connections-per-client must be at least 1";
+  }
+  for (const auto& proxy : c.trusted_proxies) {
+    if (problem.empty() && !is_ip_address(proxy)) {
+      problem = "--trusted-proxy must be an IP address: " + proxy;
+    }
+  }
   if (!problem.empty()) {
     std::cerr << "codeswap-service: " << problem << "\n";
     options.exit_code = 2;

@@ -1,5 +1,6 @@
 #include "service/service_runtime.h"
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -35,7 +36,7 @@ void make_private_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::ostream* log)
-    : config_(std::move(config)), log_(log), server_(config_.threads, config_.max_body_bytes) {
+    : config_(std::move(config)), log_(log) {
   resolve_service_paths(config_);
   if (!init_secret_source()) throw std::runtime_error("libsodium cannot be initialised");
   make_private_folder(std::filesystem::path(config_.db_path).parent_path());
@@ -71,7 +72,14 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
       ServiceContext{config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_,
                      *mail_per_client_, *post_per_address_, *post_per_client_});
 
-  install_http_routes(server_, *context_, config_.access_log ? &log_ : nullptr, [this] {
+  HttpServerSettings http;
+  http.loop_threads = config_.threads;
+  http.max_body_bytes = config_.max_body_bytes;
+  http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
+  http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);
+  http.max_connections_per_client = config_.max_connections_per_client;
+  http.trusted_proxies = {config_.trusted_proxies.begin(), config_.trusted_proxies.end()};
+  auto healthy = [this] {
     try {
       auto connection = pool_->acquire();
       auto query = connection->query("SELECT 1");
@@ -79,17 +87,30 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     } catch (const std::exception&) {
       return false;
     }
-  });
+  };
+  HttpServer::Logger access_log;
+  if (config_.access_log) {
+    access_log = [this](const HttpLogEntry& entry) {
+      log_.line(entry.client + " " + entry.method + " " + entry.path + " " +
+                std::to_string(entry.status) + " " + std::to_string(entry.body_bytes));
+    };
+  }
+  server_ = std::make_unique<HttpServer>(
+      std::move(http),
+      [this, healthy](const HttpRequest& request) {
+        return route_request(*context_, request, healthy);
+      },
+      &request_may_wait, std::move(access_log));
 }
 
 ServiceRuntime::~ServiceRuntime() { stop(); }
 
 int ServiceRuntime::bind(const std::string& host, int port) {
-  return server_.bind_and_listen(host, port);
+  return server_->bind_and_listen(host, port);
 }
 
-bool ServiceRuntime::run() { return server_.listen_after_bind(); }
+bool ServiceRuntime::run() { return server_->run(); }
 
-void ServiceRuntime::stop() { server_.stop(); }
+void ServiceRuntime::stop() { server_->stop(); }
 
 }  // namespace codeswap

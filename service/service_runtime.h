@@ -26,7 +26,7 @@ class ServiceRuntime {
   bool run();
   // Thread-safe; run() returns soon after.
   void stop();
-  bool running() const { return server_.is_running(); }
+  bool running() const { return server_->is_running(); }
 
   const ServiceConfig& config() const { return config_; }
 
@@ -43,7 +43,7 @@ class ServiceRuntime {
   std::unique_ptr<RateLimiter> post_per_address_;
   std::unique_ptr<RateLimiter> post_per_client_;
   std::unique_ptr<ServiceContext> context_;
-  HttpServer server_;
+  std::unique_ptr<HttpServer> server_;
 };
 
 }  // namespace codeswap
