@@ -25,4 +25,5 @@ codeswap_install_deps() {
   fi
 }
 
-codeswap_jobs() { nproc 2>/dev/null || echo 2; }
+# CODESWAP_JOBS caps the parallel jobs, for a machine shared with other builds.
+codeswap_jobs() { echo "${CODESWAP_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
