@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/clipboard_operations.h"
@@ -59,10 +62,39 @@ int catalogue_row_for(const std::vector<std::string>& items, int index, bool you
   return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
 }
 
+namespace {
+
+// The search text as it stood when the catalogue list began this frame's rows: one look-up a
+// frame, not one a row.
+std::string catalogue_filter = "search";
+
+std::uint64_t mix(std::uint64_t hash, std::string_view text) {
+  return hash * 1099511628211ull ^ std::hash<std::string_view>{}(text);
+}
+
+// Catalogue rows are hidden by the search text.
+std::uint64_t catalogue_height_key(const ui::ui_defaults&) {
+  const ui::ui_defaults* search = find_control("buttonsearch");
+  catalogue_filter = search ? search->uiTextValue : "search";
+  if (catalogue_filter == "search") return 0;
+  std::uint64_t key = mix(1, catalogue_filter);
+  for (const std::string& title : app().state.game) key = mix(key, title);
+  return key;
+}
+
+// Code rows are hidden once copied, and missing past the codes held.
+std::uint64_t codes_height_key(const ui::ui_defaults&) {
+  const AppState& s = app().state;
+  std::uint64_t key = s.codes_code.size();
+  for (const int added : s.codes_added) key = key * 31 + static_cast<std::uint64_t>(added != 0);
+  return key;
+}
+
+}  // namespace
+
 double listbox_drawline(const ui::RowDraw& row) {
   const AppState& s = app().state;
-  const ui::ui_defaults* search = find_control("buttonsearch");
-  const std::string filter = search ? search->uiTextValue : "search";
+  const std::string& filter = catalogue_filter;
   const std::string title = row.row < static_cast<int>(s.game.size()) ? s.game[row.row] : "";
   if (filter != "search" && lower(title).find(lower(filter)) == std::string::npos) return 0;
   draw_catalogue_row(row.list->scene().renderer(), row.list->scene().assets(), row.row, row.x, row.y);
@@ -136,6 +168,9 @@ void register_row_renderers() {
   table[1] = listbox_yourgames;
   table[2] = listbox_addcode;
   table[6] = my_keys;
+  auto& keys = ui::routines().row_height_keys;
+  keys[0] = catalogue_height_key;
+  keys[2] = codes_height_key;
 }
 
 }  // namespace codeswap

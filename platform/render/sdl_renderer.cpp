@@ -176,12 +176,9 @@ void SdlRenderer::apply_blend(SDL_Texture* texture) {
 
 void SdlRenderer::image(const ImageDraw& d) {
   const ImageAsset* a = assets_.image(d.image);
-  SDL_Texture* t = frame_texture(d.image, d.frame);
-  if (!a || !t) return;
-  apply_blend(t);
-  const SDL_Color c = to_sdl(d.tint, d.alpha * 1.0);
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
+  // An invisible draw (a list measuring its rows) changes no pixel: skip the texture work.
+  SDL_Texture* t = d.alpha > 0 ? frame_texture(d.image, d.frame) : nullptr;
+  if (!a || (!t && d.alpha > 0)) return;
   SDL_Rect src{0, 0, a->width, a->height};
   if (d.width >= 0) {
     src = SDL_Rect{static_cast<int>(d.left), static_cast<int>(d.top), static_cast<int>(d.width),
@@ -198,8 +195,14 @@ void SdlRenderer::image(const ImageDraw& d) {
   int flip = SDL_FLIP_NONE;
   if (d.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (d.yscale < 0) flip |= SDL_FLIP_VERTICAL;
-  // Angles are counterclockwise on screen; SDL turns clockwise.
-  SDL_RenderCopyExF(sdl_, t, &src, &dst, -d.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (t) {
+    apply_blend(t);
+    const SDL_Color c = to_sdl(d.tint, d.alpha * 1.0);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    // Angles are counterclockwise on screen; SDL turns clockwise.
+    SDL_RenderCopyExF(sdl_, t, &src, &dst, -d.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  }
   if (effect() >= 0) {
     const EffectAsset* e = assets_.effect(effect());
     if (e && e->name == "shd_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h);
@@ -225,6 +228,7 @@ void SdlRenderer::scanlines_over(double x, double y, double w, double h) {
 }
 
 void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
+  if (d.alpha <= 0) return;  // measuring only: no line texture is made
   const double block_h = layout.height;
   const double block_w = layout.width;
   double top = 0;
@@ -270,6 +274,7 @@ void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
 }
 
 void SdlRenderer::shape(const ShapeDraw& d) {
+  if (d.alpha <= 0) return;
   apply_blend(nullptr);
   std::vector<SDL_Vertex> v;
   const SDL_Color c0 = to_sdl(d.colours[0], d.alpha), c1 = to_sdl(d.colours[1], d.alpha);

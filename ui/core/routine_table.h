@@ -4,6 +4,7 @@
 // background routines (uiCustomDrawBack). The
 // program registers them at start; a number with no routine does nothing.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,13 +27,19 @@ struct RowDraw {
 
 // Draws one row and returns its height; 0 hides the row.
 using RowRenderer = std::function<double(const RowDraw&)>;
+// What a row renderer's heights depend on besides each row's item and selection and the list's
+// width (a filter, a row hidden by the program): a list keeps the heights of the rows above its
+// window between frames and measures them all again when this value changes.
+using RowHeightKey = std::function<std::uint64_t(const ui_defaults& list)>;
 using SoundRoutine = std::function<void(int soundindex)>;
 // Draws a background in place of a bubble's or a dialog's own (uiCustomDrawBack): the corners
 // of the area and the control's two back colours.
-using BackgroundRoutine = std::function<void(double x1, double y1, double x2, double y2, int colour1, int colour2)>;
+using BackgroundRoutine =
+    std::function<void(double x1, double y1, double x2, double y2, int colour1, int colour2)>;
 
 struct RoutineTable {
   std::map<int, RowRenderer> row_renderers;
+  std::map<int, RowHeightKey> row_height_keys;  // by the same numbers as the row renderers
   std::map<int, SoundRoutine> sound_routines;
   std::map<int, BackgroundRoutine> background_routines;
 };

@@ -6,9 +6,9 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
+#include "ui/core/control_text.h"
 #include "ui/core/routine_table.h"
 #include "ui/lists/memo_wrap.h"
-#include "ui/core/control_text.h"
 
 namespace ui {
 
@@ -333,20 +333,37 @@ double ui_listbox_ext::draw_rows(double w, double h) {
   const double opacity = r.alpha();
   const int count = int(items.size());
   itemspos.assign(count, 0);
+  if (renderer) check_measured_rows(uiCustomDrawScript, w);
+  if (renderer && int(measured_.size()) != count) measured_.resize(count);
+  const auto remember = [&](int i, double height) {
+    MeasuredRow& kept = measured_[i];
+    if (kept.item != items[i]) kept.item = items[i];
+    kept.selected = i == itemindex ? 1 : 0;
+    kept.height = height;
+  };
   // A renderer may reach the list; should it shorten items, the rows left are not read.
   for (int i = 0; i < count && i < int(items.size()); ++i) {
     if (c < target_top) {
-      // Above the target: only its height matters, so it is drawn invisibly.
+      // Above the target: only its height matters. It is measured by drawing it invisibly,
+      // once, and again only when what it was measured for changed.
       if (renderer) {
-        r.set_alpha(0);
-        c += row_height(i, 0);
-        r.set_alpha(opacity);
+        const MeasuredRow& kept = measured_[i];
+        if (kept.height < 0 || kept.selected != (i == itemindex ? 1 : 0) || kept.item != items[i]) {
+          r.set_alpha(0);
+          const double height = row_height(i, 0);
+          r.set_alpha(opacity);
+          if (i < int(items.size())) remember(i, height);
+          c += height;
+        } else {
+          c += kept.height;
+        }
       } else {
         c += th;
       }
       pos = c - target_top;
     } else if (c <= bottom) {
       const double rh = renderer ? row_height(i, pos) : (draw_builtin_row(i, 0, pos, w), th);
+      if (renderer && i < int(items.size())) remember(i, rh);
       c += rh;
       pos += rh;
     } else {
@@ -356,6 +373,21 @@ double ui_listbox_ext::draw_rows(double w, double h) {
     itemspos[i] = c;
   }
   return c;
+}
+
+void ui_listbox_ext::check_measured_rows(int renderer_number, double width) {
+  std::uint64_t key = 0;
+  const auto& keys = routines().row_height_keys;
+  if (const auto it = keys.find(renderer_number); it != keys.end() && it->second)
+    key = it->second(*this);
+  if (renderer_number != measured_renderer_ || width != measured_width_ ||
+      lineheight != measured_line_height_ || key != measured_key_) {
+    measured_.clear();
+    measured_renderer_ = renderer_number;
+    measured_width_ = width;
+    measured_line_height_ = lineheight;
+    measured_key_ = key;
+  }
 }
 
 void ui_listbox_ext::draw_builtin_row(int i, double left, double pos, double w) {

@@ -93,6 +93,21 @@ class ui_listbox_ext : public ui_defaults {
   // Lays out and draws every row; returns the content height.
   double draw_rows(double w, double h);
   bool pointer_over() const;
+  // Forgets the kept heights unless they were measured for this renderer, width and key.
+  void check_measured_rows(int renderer_number, double width);
+
+  // The height each row had when last drawn or measured, with what it was measured for, so
+  // that rows above the window are not measured again every frame.
+  struct MeasuredRow {
+    std::string item;
+    int selected = 0;
+    double height = -1;  // -1: not measured
+  };
+  std::vector<MeasuredRow> measured_;
+  int measured_renderer_ = -1;
+  double measured_width_ = -1;
+  double measured_line_height_ = -1;
+  std::uint64_t measured_key_ = 0;
 };
 
 }  // namespace ui

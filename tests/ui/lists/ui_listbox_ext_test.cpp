@@ -71,11 +71,16 @@ TEST_F(ListTest, RowsInReachAreDrawnWithTheirArgumentsAndRowsBelowCountOneDefaul
 
 TEST_F(ListTest, RowsAboveTheTargetAreMeasuredInvisiblyAtTheTop) {
   row_height = [](int) { return 150.0; };
+  // Heights that may change every frame are measured every frame.
+  routines().row_height_keys[test_renderer] = [this](const ui_defaults&) {
+    return static_cast<std::uint64_t>(scene.frame_number());
+  };
   ui_listbox_ext* list = make_list(20);
   frames();
   list->drawy = -500;  // the target starts at list coordinate 500 - 128 = 372
   calls.clear();
   frames();
+  routines().row_height_keys.erase(test_renderer);
 
   const std::vector<RowCall> drawn = calls_in_frame(1);
   ASSERT_EQ(drawn.size(), 8u);  // rows 0 to 7: three measured, five drawn
@@ -90,6 +95,61 @@ TEST_F(ListTest, RowsAboveTheTargetAreMeasuredInvisiblyAtTheTop) {
     EXPECT_EQ(drawn[i].alpha, 1);
   }
   EXPECT_EQ(renderer.alpha(), 1);
+}
+
+TEST_F(ListTest, RowsAboveTheWindowKeepTheirHeightsUntilWhatTheyWereMeasuredForChanges) {
+  constexpr int other_renderer = 902;
+  routines().row_renderers[other_renderer] = routines().row_renderers[test_renderer];
+  std::uint64_t key = 1;
+  routines().row_height_keys[test_renderer] = [&](const ui_defaults&) { return key; };
+  // Rows as high as the default row, so that the content's length is known from the start.
+  row_height = [](int) { return th; };
+  ui_listbox_ext* list = make_list(1000);
+  frames();
+  list->drawy = -12500;  // row 500 at the top of the window
+  calls.clear();
+  frames();
+  frames();
+  const auto measured = [&](long long frame) {
+    int n = 0;
+    for (const RowCall& c : calls_in_frame(frame)) n += c.alpha == 0;
+    return n;
+  };
+  // Every row above the target that the first frame did not draw, once.
+  const int drawn_at_top = int((list_h + 1) / th) + 1;
+  EXPECT_EQ(measured(1), 495 - drawn_at_top);  // the target starts at 12500 - 128
+  EXPECT_EQ(measured(2), 0);
+  EXPECT_EQ(list->itemspos[499], 12500);
+
+  // A changed item, a changed selection: those rows alone are measured again.
+  list->items[10] = "row ten";
+  list->itemindex = 20;
+  frames();
+  ASSERT_EQ(measured(3), 2);
+  EXPECT_EQ(calls_in_frame(3)[0].row.row, 10);
+  EXPECT_EQ(calls_in_frame(3)[1].row.row, 20);
+
+  // A new width, key or renderer: every row above.
+  const auto remeasured = [&](const std::function<void()>& change) {
+    change();
+    frames();
+    return measured(scene.frame_number() - 1);
+  };
+  EXPECT_EQ(remeasured([&] { list->uiSetWidth = list_w - 10; }), 495);
+  EXPECT_EQ(remeasured([&] { key = 2; }), 495);
+  EXPECT_EQ(remeasured([&] { list->uiCustomDrawScript = other_renderer; }), 495);
+  EXPECT_EQ(remeasured([&] { list->uiCustomDrawScript = test_renderer; }), 495);
+  EXPECT_EQ(remeasured([] {}), 0);
+
+  // Heights that changed while kept are taken up once the key says so.
+  row_height = [](int) { return th / 5; };
+  frames();
+  EXPECT_EQ(list->itemspos[400], 401 * th);
+  key = 3;
+  frames();
+  EXPECT_EQ(list->itemspos[400], 401 * th / 5);
+  routines().row_height_keys.erase(test_renderer);
+  routines().row_renderers.erase(other_renderer);
 }
 
 TEST_F(ListTest, RowsOfHeightZeroTakeNoRoomAndAreStillAskedEveryFrame) {
