@@ -122,8 +122,10 @@ class BenchService {
       std::ifstream in(entry.path());
       const std::string mail((std::istreambuf_iterator<char>(in)), {});
       if (mail.find("To: " + email + "\r\n") == std::string::npos) continue;
-      const auto start = mail.find("/validate?token=");
-      httplib::Client("127.0.0.1", port).Get(mail.substr(start, mail.find("\r\n", start) - start));
+      const auto start = mail.find("/validate?token=") + 16;
+      httplib::Client("127.0.0.1", port)
+          .Post("/validate", "token=" + mail.substr(start, mail.find("\r\n", start) - start),
+                "application/x-www-form-urlencoded");
       std::filesystem::remove(entry.path());
       break;
     }

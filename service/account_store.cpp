@@ -39,8 +39,8 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
 }
 
 AccountStore::MailOutcome AccountStore::record_validation_mail(
-    const std::string& email, std::int64_t now, std::int64_t interval_seconds,
-    const std::string& token_hash, std::int64_t expires_at,
+    const std::string& email, const std::string& client, std::int64_t now,
+    std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
     const std::function<SendResult()>& send) {
   auto connection = pool_.acquire();
   SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
@@ -71,10 +71,13 @@ AccountStore::MailOutcome AccountStore::record_validation_mail(
   }
   connection->query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
   connection
-      ->query("INSERT INTO validation_tokens (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)")
+      ->query(
+          "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client) "
+          "VALUES (?1, ?2, ?3, ?4)")
       .bind(1, token_hash)
       .bind(2, *user_id)
       .bind(3, expires_at)
+      .bind(4, client)
       .run();
   switch (send()) {
     case SendResult::Limited:
@@ -88,6 +91,15 @@ AccountStore::MailOutcome AccountStore::record_validation_mail(
   return registered ? MailOutcome::Registered : MailOutcome::Resent;
 }
 
+AccountStore::LinkOutcome::Kind AccountStore::look_up_validation_link(const std::string& token_hash,
+                                                                      std::int64_t now) {
+  auto connection = pool_.acquire();
+  auto query = connection->query("SELECT expires_at FROM validation_tokens WHERE token_hash = ?1");
+  query.bind(1, token_hash);
+  if (!query.next()) return LinkOutcome::Kind::Unknown;
+  return query.int64(0) <= now ? LinkOutcome::Kind::Expired : LinkOutcome::Kind::Validated;
+}
+
 AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
                                                              const std::string& pass_hash,
                                                              std::int64_t now) {
@@ -97,11 +109,12 @@ AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& 
   std::int64_t expires_at = 0;
   {
     auto query = connection->query(
-        "SELECT user_id, expires_at FROM validation_tokens WHERE token_hash = ?1");
+        "SELECT user_id, expires_at, client FROM validation_tokens WHERE token_hash = ?1");
     query.bind(1, token_hash);
     if (!query.next()) return outcome;
     outcome.user_id = query.int64(0);
     expires_at = query.int64(1);
+    outcome.client = query.text(2);
   }
   connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
       .bind(1, token_hash)

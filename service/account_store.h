@@ -26,6 +26,7 @@ class AccountStore {
   struct LinkOutcome {
     enum class Kind { Validated, Unknown, Expired } kind = Kind::Unknown;
     std::int64_t user_id = 0;
+    std::string client;  // the client address that asked for the link
   };
 
   explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
@@ -36,13 +37,16 @@ class AccountStore {
   // taken back, so a player once found is remembered and later asks need no store read.
   std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
 
-  // Registers the address if it is new and stores a validation link for it, unless a mail went
-  // to the address less than `interval_seconds` ago. `send` runs inside the transaction, so a
-  // mail that cannot be sent leaves no trace.
-  MailOutcome record_validation_mail(const std::string& email, std::int64_t now,
-                                     std::int64_t interval_seconds, const std::string& token_hash,
-                                     std::int64_t expires_at,
+  // Registers the address if it is new and stores a validation link for it, with the client
+  // address that asked, unless a mail went to the address less than `interval_seconds` ago.
+  // `send` runs inside the transaction, so a mail that cannot be sent leaves no trace.
+  MailOutcome record_validation_mail(const std::string& email, const std::string& client,
+                                     std::int64_t now, std::int64_t interval_seconds,
+                                     const std::string& token_hash, std::int64_t expires_at,
                                      const std::function<SendResult()>& send);
+
+  // What opening the link would find, changing nothing.
+  LinkOutcome::Kind look_up_validation_link(const std::string& token_hash, std::int64_t now);
 
   // Uses up a validation link: marks its player validated and stores the new pass's hash.
   LinkOutcome open_validation_link(const std::string& token_hash, const std::string& pass_hash,

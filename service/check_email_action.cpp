@@ -27,7 +27,9 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
   const ServiceConfig& config = context.config;
   const std::int64_t now = context.clock.now_seconds();
   if (const auto user = context.accounts.find_user(email); user && user->validated) {
-    if (auto pass = context.passes.current(user->id, now)) {
+    // Anyone can compute "a", so the pass goes only to the client that asked for the link;
+    // any other caller is answered as if the link had not been opened.
+    if (auto pass = context.passes.take(user->id, request.client, now)) {
       return ServiceReply::json({{"valid", kValidated}, {"codi", *pass}});
     }
   }
@@ -42,8 +44,8 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
                                      : AccountStore::SendResult::Failed;
   };
   const auto outcome = context.accounts.record_validation_mail(
-      email, now, std::int64_t{config.mail_interval_minutes} * 60, secret_hash(token),
-      now + std::int64_t{config.token_life_hours} * 3600, send);
+      email, request.client, now, std::int64_t{config.mail_interval_minutes} * 60,
+      secret_hash(token), now + std::int64_t{config.token_life_hours} * 3600, send);
   switch (outcome) {
     case AccountStore::MailOutcome::TooSoon:
       return ServiceReply::json({{"valid", kNothingSent}});

@@ -42,9 +42,14 @@ void install_http_routes(httplib::Server& server, ServiceContext& context, Servi
   server.Get("/work.php", [](const httplib::Request&, httplib::Response& response) {
     answer(response, ServiceReply::refusal(405, "use POST"));
   });
+  // GET (and HEAD) only show the confirm button; the button's POST opens the link.
   server.Get("/validate", [&context](const httplib::Request& request, httplib::Response& response) {
-    answer(response, validation_page(context, request.get_param_value("token")));
+    answer(response, validation_form_page(context, request.get_param_value("token")));
   });
+  server.Post("/validate",
+              [&context](const httplib::Request& request, httplib::Response& response) {
+                answer(response, validation_page(context, request.body));
+              });
   server.Get("/health",
              [healthy = std::move(healthy)](const httplib::Request&, httplib::Response& response) {
                const bool ok = healthy();

@@ -1,6 +1,6 @@
 #pragma once
-// Maps the HTTP surface onto the handlers: POST /work.php, GET /validate, GET /health, and a
-// "default" refusal for everything else. Also installs the access log, which records the peer,
+// Maps the HTTP surface onto the handlers: POST /work.php, GET and POST /validate, GET /health, and
+// a "default" refusal for everything else. Also installs the access log, which records the peer,
 // method, path (never the query, so no token), status and reply size; never a body.
 
 #include <httplib.h>

@@ -1,8 +1,12 @@
 #include "tests/service/service_fixture.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -112,6 +116,59 @@ ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
   return reply;
 }
 
+ServiceFixture::Reply ServiceFixture::head_request(const std::string& target) {
+  httplib::Client client("127.0.0.1", port);
+  const auto result = client.Head(target.c_str());
+  Reply reply;
+  if (result) reply.status = result->status;
+  return reply;
+}
+
+ServiceFixture::Reply ServiceFixture::post_from(const std::string& source,
+                                                const std::string& body) {
+  Reply reply;
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return reply;
+  // A safety net against a service that never answers, not a measurement.
+  const timeval patience{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(static_cast<std::uint16_t>(port));
+  std::string text =
+      "POST /work.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  if (inet_pton(AF_INET, source.c_str(), &local.sin_addr) != 1 ||
+      inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr) != 1 ||
+      bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 ||
+      send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
+    close(fd);
+    reply.body = "no reply: cannot send from " + source;
+    return reply;
+  }
+  text.clear();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t size = read(fd, buffer, sizeof buffer);
+    if (size <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(size));
+  }
+  close(fd);
+  const auto end_of_head = text.find("\r\n\r\n");
+  if (text.rfind("HTTP/1.1 ", 0) != 0 || end_of_head == std::string::npos) {
+    reply.body = "no reply: " + text;
+    return reply;
+  }
+  reply.status = std::stoi(text.substr(9, 3));
+  reply.body = text.substr(end_of_head + 4);
+  reply.json = nlohmann::json::parse(reply.body, nullptr, false);
+  return reply;
+}
+
 Pairs ServiceFixture::head(const std::string& action) {
   return {{"Action", action},
           {"s", action_digest(DigestSalts{}, action)},
@@ -134,15 +191,19 @@ ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const
   return post(form_body(pairs));
 }
 
-ServiceFixture::Reply ServiceFixture::check_email(const std::string& email) {
+std::string ServiceFixture::check_email_body(const std::string& email) {
   Pairs pairs = head("CheckEmail");
   pairs.insert(pairs.end(), {{"email", email}, {"a", read_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
 }
 
-ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const std::string& pass,
-                                               const std::string& regal, const std::string& key,
-                                               const std::string& repost) {
+ServiceFixture::Reply ServiceFixture::check_email(const std::string& email) {
+  return post(check_email_body(email));
+}
+
+std::string ServiceFixture::post_key_body(const std::string& email, const std::string& pass,
+                                          const std::string& regal, const std::string& key,
+                                          const std::string& repost) {
   Pairs pairs = head("PostYourKey");
   pairs.insert(pairs.end(), {{"email", email},
                              {"pass", pass},
@@ -150,7 +211,13 @@ ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const s
                              {"key", key},
                              {"repost", repost},
                              {"a", write_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
+}
+
+ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const std::string& pass,
+                                               const std::string& regal, const std::string& key,
+                                               const std::string& repost) {
+  return post(post_key_body(email, pass, regal, key, repost));
 }
 
 ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
@@ -194,6 +261,21 @@ std::string ServiceFixture::link_target(const std::filesystem::path& mail) {
   return text.substr(start, text.find("\r\n", start) - start);
 }
 
+ServiceFixture::Reply ServiceFixture::confirm_link(const std::string& target) {
+  const auto query = target.find("?token=");
+  return post_validate("token=" + (query == std::string::npos ? "" : target.substr(query + 7)));
+}
+
+ServiceFixture::Reply ServiceFixture::post_validate(const std::string& body) {
+  httplib::Client client("127.0.0.1", port);
+  const auto result = client.Post("/validate", body, "application/x-www-form-urlencoded");
+  Reply reply;
+  if (!result) return reply;
+  reply.status = result->status;
+  reply.body = result->body;
+  return reply;
+}
+
 std::string ServiceFixture::validated_pass(const std::string& email) {
   const auto before = outbox().size();
   const Reply registered = check_email(email);
@@ -207,6 +289,7 @@ std::string ServiceFixture::validated_pass(const std::string& email) {
     if (read_file(file).find("To: " + email + "\r\n") != std::string::npos) mail = file;
   }
   EXPECT_EQ(get(link_target(mail)).status, 200);
+  EXPECT_EQ(confirm_link(link_target(mail)).status, 200);
   const Reply validated = check_email(email);
   EXPECT_EQ(validated.json.value("valid", -1), 1) << validated.body;
   return validated.json.value("codi", std::string());
