@@ -1,5 +1,6 @@
 #include "service/account_store.h"
 
+#include "service/field_rules.h"
 #include "service/secret_token.h"
 #include "service/sqlite_transaction.h"
 
@@ -7,7 +8,9 @@ namespace codeswap {
 
 std::optional<AccountStore::User> AccountStore::find_user(const std::string& email) {
   auto connection = pool_.acquire();
-  auto query = connection->query("SELECT id, validated FROM users WHERE email = ?1");
+  // The oldest account of the address, as record_validation_mail picks it.
+  auto query = connection->query(
+      "SELECT id, validated FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
   query.bind(1, email);
   if (!query.next()) return std::nullopt;
   return User{query.int64(0), query.int64(1) != 0};
@@ -17,7 +20,7 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
                                                       const std::string& pass) {
   constexpr std::size_t kMostRemembered = 100000;
   const std::string pass_hash = secret_hash(pass);
-  const std::string key = email + '\n' + pass_hash;
+  const std::string key = address_key(email) + '\n' + pass_hash;
   {
     std::lock_guard lock(players_mutex_);
     if (const auto it = known_players_.find(key); it != known_players_.end()) return it->second;
@@ -27,7 +30,7 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
     auto connection = pool_.acquire();
     auto query = connection->query(
         "SELECT u.id FROM users u JOIN passes p ON p.user_id = u.id "
-        "WHERE u.email = ?1 AND u.validated = 1 AND p.pass_hash = ?2");
+        "WHERE u.email = ?1 COLLATE NOCASE AND u.validated = 1 AND p.pass_hash = ?2");
     query.bind(1, email).bind(2, pass_hash);
     if (!query.next()) return std::nullopt;
     user_id = query.int64(0);
@@ -46,9 +49,12 @@ AccountStore::MailOutcome AccountStore::record_validation_mail(
   SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
   std::optional<std::int64_t> user_id;
   {
-    auto query = connection->query("SELECT id, last_mail_at FROM users WHERE email = ?1");
+    // Stores written before addresses were compared without case may hold several variants
+    // of one address: the oldest is the account, and a mail to any of them starts the interval.
+    auto query = connection->query(
+        "SELECT MIN(id), MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE");
     query.bind(1, email);
-    if (query.next()) {
+    if (query.next() && !query.is_null(0)) {
       if (now - query.int64(1) < interval_seconds) return MailOutcome::TooSoon;
       user_id = query.int64(0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Players in the store: registration, validation links and passes. Links and passes are kept
-// only as hashes.
+// only as hashes. Addresses are compared without case: all variants are one account, stored as
+// first written.
 
 #include <cstdint>
 #include <functional>
@@ -55,7 +56,7 @@ class AccountStore {
  private:
   ConnectionPool& pool_;
   std::mutex players_mutex_;
-  std::unordered_map<std::string, std::int64_t> known_players_;  // email + '\n' + pass hash
+  std::unordered_map<std::string, std::int64_t> known_players_;  // address key, '\n', pass hash
 };
 
 }  // namespace codeswap

@@ -25,7 +25,8 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
   if (repost != "0" && repost != "1") return ServiceReply::refusal(400, "bad repost");
 
   const std::string& email = *form.find("email");
-  if (!context.post_per_client.allow(request.client) || !context.post_per_address.allow(email)) {
+  if (!context.post_per_client.allow(request.client) ||
+      !context.post_per_address.allow(address_key(email))) {
     return ServiceReply::refusal(429, "too many posts");
   }
   const auto player = is_email_address(email)

@@ -72,6 +72,11 @@ CREATE TABLE copies (
 ALTER TABLE validation_tokens ADD COLUMN client TEXT NOT NULL DEFAULT '';
 DELETE FROM validation_tokens;
 )sql",
+    // Addresses are compared without case. Not UNIQUE: older stores may hold case variants of
+    // one address, which stay as they are; new ones are no longer created.
+    R"sql(
+CREATE INDEX users_email_nocase ON users(email COLLATE NOCASE);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);
