@@ -24,15 +24,20 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
   const std::string& repost = *form.find("repost");
   if (repost != "0" && repost != "1") return ServiceReply::refusal(400, "bad repost");
 
-  const std::string& email = *form.find("email");
-  if (!context.post_per_client.allow(request.client) ||
-      !context.post_per_address.allow(address_key(email))) {
+  // The client's bucket is charged first, as it shields the store; the address's only for a
+  // post with the address's pass, so nobody else can use up a player's posts, and only a
+  // checked address ever becomes a key.
+  if (!context.post_per_client.allow(request.client)) {
     return ServiceReply::refusal(429, "too many posts");
   }
+  const std::string& email = *form.find("email");
   const auto player = is_email_address(email)
                           ? context.accounts.find_player(email, *form.find("pass"))
                           : std::nullopt;
   if (!player) return ServiceReply::json({{"error", kUserNotValid}});
+  if (!context.post_per_address.allow(address_key(email))) {
+    return ServiceReply::refusal(429, "too many posts");
+  }
 
   const auto outcome =
       context.codes.post(*player, *game_id, code, repost == "1", context.clock.now_seconds(),
