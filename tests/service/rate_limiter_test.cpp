@@ -21,6 +21,27 @@ TEST(RateLimiter, AllowsTheLimitPerWindowAndRefillsEvenly) {
   EXPECT_FALSE(limiter.allow("a"));
 }
 
+TEST(RateLimiter, RefusesNewKeysWhileFullOfKeysStillCounting) {
+  ManualClock clock;
+  RateLimiter limiter(clock, 2, 3600, 3);
+  for (const char* key : {"a", "b", "c"}) EXPECT_TRUE(limiter.allow(key)) << key;
+  EXPECT_FALSE(limiter.allow("d"));
+  EXPECT_TRUE(limiter.allow("a"));  // keys already counted go on as before
+  EXPECT_FALSE(limiter.allow("a"));
+  clock.advance_seconds(1800);  // "b" and "c" have refilled and make room; "a" has not
+  EXPECT_TRUE(limiter.allow("d"));
+  EXPECT_TRUE(limiter.allow("e"));
+  EXPECT_FALSE(limiter.allow("f"));
+
+  // A full table is swept for a new key without waiting for the next regular sweep.
+  RateLimiter quick(clock, 1, 10, 2);
+  EXPECT_TRUE(quick.allow("a"));
+  EXPECT_TRUE(quick.allow("b"));
+  EXPECT_FALSE(quick.allow("c"));
+  clock.advance_seconds(10);
+  EXPECT_TRUE(quick.allow("c"));
+}
+
 TEST(RateLimiter, ZeroTurnsItOff) {
   ManualClock clock;
   RateLimiter limiter(clock, 0, 3600);
