@@ -37,7 +37,7 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
   const std::string token = random_hex(32);
   const std::string link = config.public_url + "/validate?token=" + token;
   const auto send = [&] {
-    if (!context.mail_per_client.allow(request.client)) return AccountStore::SendResult::Limited;
+    if (!context.limits.mail_from(request.client)) return AccountStore::SendResult::Limited;
     const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,
                                              config.pass_window_minutes, now);
     return context.mailer.send(mail) ? AccountStore::SendResult::Sent

@@ -24,10 +24,10 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
   const std::string& repost = *form.find("repost");
   if (repost != "0" && repost != "1") return ServiceReply::refusal(400, "bad repost");
 
-  // The client's bucket is charged first, as it shields the store; the address's only for a
+  // The client's buckets are charged first, as they shield the store; the address's only for a
   // post with the address's pass, so nobody else can use up a player's posts, and only a
   // checked address ever becomes a key.
-  if (!context.post_per_client.allow(request.client)) {
+  if (!context.limits.post_from(request.client)) {
     return ServiceReply::refusal(429, "too many posts");
   }
   const std::string& email = *form.find("email");
@@ -35,7 +35,7 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
                           ? context.accounts.find_player(email, *form.find("pass"))
                           : std::nullopt;
   if (!player) return ServiceReply::json({{"error", kUserNotValid}});
-  if (!context.post_per_address.allow(address_key(email))) {
+  if (!context.limits.post_by(email)) {
     return ServiceReply::refusal(429, "too many posts");
   }
 

@@ -15,19 +15,36 @@ bool RateLimiter::allow(const std::string& key) {
   if (limit_ <= 0) return true;
   const std::int64_t now = clock_.now_seconds();
   std::lock_guard lock(mutex_);
-  Bucket* found = bucket(key, now);
+  Bucket* found = bucket(key, now, true);
   if (!found || found->tokens < 1) return false;
   found->tokens -= 1;
   return true;
 }
 
-RateLimiter::Bucket* RateLimiter::bucket(const std::string& key, std::int64_t now) {
+bool RateLimiter::has_room(const std::string& key) {
+  if (limit_ <= 0) return true;
+  const std::int64_t now = clock_.now_seconds();
+  std::lock_guard lock(mutex_);
+  if (const Bucket* found = bucket(key, now, false)) return found->tokens >= 1;
+  return buckets_.size() < max_keys_;
+}
+
+bool RateLimiter::allow_all(std::initializer_list<Charge> charges) {
+  for (const auto& charge : charges) {
+    if (!charge.limiter.has_room(charge.key)) return false;
+  }
+  bool allowed = true;
+  for (const auto& charge : charges) allowed = charge.limiter.allow(charge.key) && allowed;
+  return allowed;
+}
+
+RateLimiter::Bucket* RateLimiter::bucket(const std::string& key, std::int64_t now, bool create) {
   if (now - last_sweep_ >= 60) sweep(now);
   auto it = buckets_.find(key);
   if (it == buckets_.end()) {
     // A full table is swept at most once a second, so a flood does not sweep on every call.
     if (buckets_.size() >= max_keys_ && now != last_sweep_) sweep(now);
-    if (buckets_.size() >= max_keys_) return nullptr;
+    if (buckets_.size() >= max_keys_ || !create) return nullptr;
     return &buckets_.emplace(key, Bucket{limit_, now}).first->second;
   }
   Bucket& found = it->second;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -26,14 +27,25 @@ class RateLimiter {
   // True, and counts the event, while the key is under its limit.
   bool allow(const std::string& key);
 
+  // True when allow() would be, counting nothing.
+  bool has_room(const std::string& key);
+
+  struct Charge {
+    RateLimiter& limiter;
+    const std::string& key;
+  };
+  // Counts the event against every key, but only when each of them has room, so a refusal by
+  // one limiter uses up nothing in the others.
+  static bool allow_all(std::initializer_list<Charge> charges);
+
  private:
   struct Bucket {
     double tokens = 0;
     std::int64_t updated = 0;
   };
-  // The key's bucket refilled to `now`; for a new key, a fresh bucket when there is room, else
-  // nullptr. Called with the mutex held.
-  Bucket* bucket(const std::string& key, std::int64_t now);
+  // The key's bucket refilled to `now`. For a new key, a fresh bucket when `create` and there
+  // is room, else nullptr. Called with the mutex held.
+  Bucket* bucket(const std::string& key, std::int64_t now, bool create);
   void sweep(std::int64_t now);
 
   const Clock& clock_;

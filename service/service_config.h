@@ -29,9 +29,11 @@ struct ServiceConfig {
   int max_codes = 200;             // codes listed per game
   int token_life_hours = 48;       // validation links expire after this
 
-  int mail_limit_per_client = 10;   // validation mails per client address per hour
-  int post_limit_per_address = 30;  // PostYourKey per e-mail address per hour
-  int post_limit_per_client = 120;  // PostYourKey per client address per hour
+  int mail_limit_per_client = 10;    // validation mails per client address per hour
+  int mail_limit_per_network = 30;   // the same per client network (IPv4 /24, IPv6 /64)
+  int post_limit_per_address = 30;   // PostYourKey per e-mail address per hour
+  int post_limit_per_client = 120;   // PostYourKey per client address per hour
+  int post_limit_per_network = 360;  // the same per client network
 
   int threads = 16;  // request worker threads
   bool access_log = true;

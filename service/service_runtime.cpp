@@ -15,8 +15,6 @@ namespace codeswap {
 
 namespace {
 
-constexpr std::int64_t kHour = 3600;
-
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
   SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
@@ -64,12 +62,9 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   }
   if (config_.smtp_url.empty()) make_private_folder(config_.mail_outbox);
   mailer_ = make_mailer(config_, log_);
-  mail_per_client_ = std::make_unique<RateLimiter>(clock, config_.mail_limit_per_client, kHour);
-  post_per_address_ = std::make_unique<RateLimiter>(clock, config_.post_limit_per_address, kHour);
-  post_per_client_ = std::make_unique<RateLimiter>(clock, config_.post_limit_per_client, kHour);
-  context_ = std::make_unique<ServiceContext>(
-      ServiceContext{config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_,
-                     *mail_per_client_, *post_per_address_, *post_per_client_});
+  limits_ = std::make_unique<RequestLimits>(clock, config_);
+  context_ = std::make_unique<ServiceContext>(ServiceContext{
+      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_, *limits_});
 
   install_http_routes(server_, *context_, config_.access_log ? &log_ : nullptr, [this] {
     try {

@@ -39,9 +39,7 @@ class ServiceRuntime {
   std::unique_ptr<CodeStore> codes_;
   std::unique_ptr<Mailer> mailer_;
   PassWindow passes_;
-  std::unique_ptr<RateLimiter> mail_per_client_;
-  std::unique_ptr<RateLimiter> post_per_address_;
-  std::unique_ptr<RateLimiter> post_per_client_;
+  std::unique_ptr<RequestLimits> limits_;
   std::unique_ptr<ServiceContext> context_;
   HttpServer server_;
 };

@@ -1,0 +1,33 @@
+#include "service/request_limits.h"
+
+#include "service/client_network.h"
+#include "service/field_rules.h"
+
+namespace codeswap {
+
+namespace {
+constexpr std::int64_t kHour = 3600;
+}
+
+RequestLimits::RequestLimits(const Clock& clock, const ServiceConfig& config)
+    : mail_per_client_(clock, config.mail_limit_per_client, kHour),
+      mail_per_network_(clock, config.mail_limit_per_network, kHour),
+      post_per_client_(clock, config.post_limit_per_client, kHour),
+      post_per_network_(clock, config.post_limit_per_network, kHour),
+      post_per_address_(clock, config.post_limit_per_address, kHour) {}
+
+bool RequestLimits::mail_from(const std::string& client) {
+  const std::string network = client_network(client);
+  return RateLimiter::allow_all({{mail_per_client_, client}, {mail_per_network_, network}});
+}
+
+bool RequestLimits::post_from(const std::string& client) {
+  const std::string network = client_network(client);
+  return RateLimiter::allow_all({{post_per_client_, client}, {post_per_network_, network}});
+}
+
+bool RequestLimits::post_by(const std::string& email) {
+  return post_per_address_.allow(address_key(email));
+}
+
+}  // namespace codeswap
