@@ -11,7 +11,7 @@ namespace {
 constexpr int kValidated = 1;
 constexpr int kSent = 2;
 constexpr int kSentAgain = 3;
-constexpr int kNothingSent = 0;  // a mail went out a moment ago; the app shows nothing
+constexpr int kNothingSent = 0;  // a mail went out a moment ago (or too many today); nothing shown
 
 }  // namespace
 
@@ -36,8 +36,10 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
 
   const std::string token = random_hex(32);
   const std::string link = config.public_url + "/validate?token=" + token;
+  auto limited = RequestLimits::Mail::Allowed;
   const auto send = [&] {
-    if (!context.limits.mail_from(request.client)) return AccountStore::SendResult::Limited;
+    limited = context.limits.mail(request.client, email);
+    if (limited != RequestLimits::Mail::Allowed) return AccountStore::SendResult::Limited;
     const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,
                                              config.pass_window_minutes, now);
     return context.mailer.send(mail) ? AccountStore::SendResult::Sent
@@ -50,6 +52,11 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
     case AccountStore::MailOutcome::TooSoon:
       return ServiceReply::json({{"valid", kNothingSent}});
     case AccountStore::MailOutcome::Limited:
+      // The mailbox's own cap answers as the mail interval does: the state of the mailbox,
+      // whoever asks.
+      if (limited == RequestLimits::Mail::AddressLimited) {
+        return ServiceReply::json({{"valid", kNothingSent}});
+      }
       return ServiceReply::refusal(429, "too many mails from this client");
     case AccountStore::MailOutcome::MailFailed:
       return ServiceReply::refusal(503, "mail unavailable");

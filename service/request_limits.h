@@ -1,7 +1,7 @@
 #pragma once
 // Which buckets each request is counted in, and under which key. Mail and posts count per
 // client address and per the client's network, so many addresses of one network are one
-// sender; posts also count per player, under the lower-cased address.
+// sender; mail also counts per mailbox and posts per player, under the lower-cased address.
 
 #include <string>
 
@@ -15,8 +15,10 @@ class RequestLimits {
  public:
   RequestLimits(const Clock& clock, const ServiceConfig& config);
 
-  // A validation mail asked for by `client`: counted only when both its buckets have room.
-  bool mail_from(const std::string& client);
+  enum class Mail { Allowed, ClientLimited, AddressLimited };
+  // A validation mail to `email` asked for by `client`: counted only when all its buckets have
+  // room, else the first refusal.
+  Mail mail(const std::string& client, const std::string& email);
   // A post from `client`: counted only when both its buckets have room.
   bool post_from(const std::string& client);
   // A post by the player with this (checked) address.
@@ -25,6 +27,7 @@ class RequestLimits {
  private:
   RateLimiter mail_per_client_;
   RateLimiter mail_per_network_;
+  RateLimiter mail_per_address_;
   RateLimiter post_per_client_;
   RateLimiter post_per_network_;
   RateLimiter post_per_address_;

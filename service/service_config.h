@@ -31,6 +31,7 @@ struct ServiceConfig {
 
   int mail_limit_per_client = 10;    // validation mails per client address per hour
   int mail_limit_per_network = 30;   // the same per client network (IPv4 /24, IPv6 /64)
+  int mail_limit_per_address = 8;    // validation mails per mailbox per day, whoever asks
   int post_limit_per_address = 30;   // PostYourKey per e-mail address per hour
   int post_limit_per_client = 120;   // PostYourKey per client address per hour
   int post_limit_per_network = 360;  // the same per client network

@@ -103,6 +103,8 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
          "validation mails per client address per hour (0: no limit)");
   number("--mail-limit-network", c.mail_limit_per_network, "CODESWAP_SERVICE_MAIL_LIMIT_NETWORK",
          "validation mails per client network (IPv4 /24, IPv6 /64) per hour (0: no limit)");
+  number("--mail-limit-address", c.mail_limit_per_address, "CODESWAP_SERVICE_MAIL_LIMIT_ADDRESS",
+         "validation mails per e-mail address per day, from any client (0: no limit)");
   number("--post-limit-address", c.post_limit_per_address, "CODESWAP_SERVICE_POST_LIMIT_ADDRESS",
          "code posts per e-mail address per hour (0: no limit)");
   number("--post-limit-client", c.post_limit_per_client, "CODESWAP_SERVICE_POST_LIMIT_CLIENT",

@@ -44,6 +44,7 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   EXPECT_EQ(defaults.config.data_dir, "/srv/xdg/codeswap-service");
   EXPECT_EQ(defaults.config.cooldown_minutes, 600);
   EXPECT_EQ(defaults.config.mail_limit_per_network, 30);
+  EXPECT_EQ(defaults.config.mail_limit_per_address, 8);
   EXPECT_EQ(defaults.config.post_limit_per_network, 360);
   EXPECT_EQ(defaults.config.salts.read_prefix, DigestSalts{}.read_prefix);
 
@@ -51,6 +52,7 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   env.set("CODESWAP_SALT_WRITE_SUFFIX", "ENVSUFFIX");
   env.set("CODESWAP_SERVICE_COOLDOWN", "5");
   env.set("CODESWAP_SERVICE_MAIL_LIMIT_NETWORK", "0");
+  env.set("CODESWAP_SERVICE_MAIL_LIMIT_ADDRESS", "2");
   env.set("CODESWAP_SERVICE_POST_LIMIT_NETWORK", "7");
   EXPECT_EQ(parse({}).config.listen, "127.0.0.1:9000");
   const auto flagged =
@@ -62,6 +64,7 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   EXPECT_EQ(flagged.config.cooldown_minutes, 5);
   EXPECT_EQ(flagged.config.max_codes, 20);
   EXPECT_EQ(flagged.config.mail_limit_per_network, 0);
+  EXPECT_EQ(flagged.config.mail_limit_per_address, 2);
   EXPECT_EQ(flagged.config.post_limit_per_network, 9);
   EXPECT_EQ(flagged.config.notice, "Hello there");
   EXPECT_EQ(parse({}).config.salts.write_suffix, "ENVSUFFIX");

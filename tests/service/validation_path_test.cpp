@@ -179,6 +179,39 @@ TEST_F(ValidationPath, MailIsLimitedPerAddressAndPerClient) {
   EXPECT_EQ(check_email("three@example.com").json["valid"], 2);
 }
 
+// However many clients ask, one mailbox gets at most --mail-limit-address mails a day; over
+// it, the answer is the one for a mail interval not yet over.
+TEST_F(ValidationPath, MailToOneMailboxIsCappedPerDay) {
+  stop();
+  config.mail_limit_per_address = 3;
+  start();
+  struct Step {
+    int minutes_later;
+    const char* source;
+    const char* email;
+    int valid;
+  };
+  const Step steps[] = {
+      {0, "127.0.0.1", "victim@example.com", 2},
+      {10, "127.0.1.1", "Victim@example.com", 3},
+      {10, "127.0.2.1", "VICTIM@example.com", 3},
+      {10, "127.0.3.1", "victim@example.com", 0},  // the fourth today
+      {10, "127.0.4.1", "vIctim@example.com", 0},
+      {0, "127.0.4.1", "bystander@example.com", 2},    // other mailboxes are not held up
+      {8 * 60, "127.0.5.1", "victim@example.com", 3},  // a third of the day gives one back
+      {10, "127.0.5.1", "victim@example.com", 0},
+  };
+  std::size_t mails = 0;
+  for (const auto& step : steps) {
+    clock.advance_minutes(step.minutes_later);
+    const Reply reply = post_from(step.source, check_email_body(step.email));
+    EXPECT_EQ(reply.json, nlohmann::json({{"valid", step.valid}}))
+        << step.email << " " << reply.body;
+    if (step.valid != 0) ++mails;
+    EXPECT_EQ(outbox().size(), mails) << step.email;
+  }
+}
+
 TEST_F(ValidationPath, AnUnwritableOutboxRegistersNobody) {
   stop();
   const auto blocked = folder / "not-a-folder";
