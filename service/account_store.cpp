@@ -41,23 +41,31 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
   return user_id;
 }
 
-AccountStore::MailOutcome AccountStore::record_validation_mail(
+AccountStore::MailRecord AccountStore::record_validation_mail(
     const std::string& email, const std::string& client, std::int64_t now,
     std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
-    const std::function<SendResult()>& send) {
+    const std::function<bool()>& within_limits) {
   auto connection = pool_.acquire();
   SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  MailRecord record;
   std::optional<std::int64_t> user_id;
   {
     // Stores written before addresses were compared without case may hold several variants
     // of one address: the oldest is the account, and a mail to any of them starts the interval.
     auto query = connection->query(
-        "SELECT MIN(id), MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE");
+        "SELECT id, last_mail_at, "
+        "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE) "
+        "FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
     query.bind(1, email);
-    if (query.next() && !query.is_null(0)) {
-      if (now - query.int64(1) < interval_seconds) return MailOutcome::TooSoon;
+    if (query.next()) {
+      if (now - query.int64(2) < interval_seconds) return record;
       user_id = query.int64(0);
+      record.previous_mail_at = query.int64(1);
     }
+  }
+  if (!within_limits()) {
+    record.outcome = MailOutcome::Limited;
+    return record;
   }
   const bool registered = !user_id;
   if (registered) {
@@ -85,16 +93,38 @@ AccountStore::MailOutcome AccountStore::record_validation_mail(
       .bind(3, expires_at)
       .bind(4, client)
       .run();
-  switch (send()) {
-    case SendResult::Limited:
-      return MailOutcome::Limited;
-    case SendResult::Failed:
-      return MailOutcome::MailFailed;
-    case SendResult::Sent:
-      break;
+  transaction.commit();
+  record.outcome = registered ? MailOutcome::Registered : MailOutcome::Resent;
+  record.user_id = *user_id;
+  record.mailed_at = now;
+  record.token_hash = token_hash;
+  return record;
+}
+
+void AccountStore::withdraw_validation_mail(const MailRecord& record) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+      .bind(1, record.token_hash)
+      .run();
+  if (record.outcome == MailOutcome::Registered) {
+    // Passes, codes and copies all need a validated account, so an unvalidated one without
+    // links holds nothing else.
+    connection
+        ->query(
+            "DELETE FROM users WHERE id = ?1 AND validated = 0 AND last_mail_at = ?2 "
+            "AND NOT EXISTS (SELECT 1 FROM validation_tokens WHERE user_id = ?1)")
+        .bind(1, record.user_id)
+        .bind(2, record.mailed_at)
+        .run();
+  } else {
+    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2 AND last_mail_at = ?3")
+        .bind(1, record.previous_mail_at)
+        .bind(2, record.user_id)
+        .bind(3, record.mailed_at)
+        .run();
   }
   transaction.commit();
-  return registered ? MailOutcome::Registered : MailOutcome::Resent;
 }
 
 AccountStore::LinkOutcome::Kind AccountStore::look_up_validation_link(const std::string& token_hash,

@@ -39,6 +39,7 @@ struct ServiceConfig {
   int threads = 16;  // request worker threads
   bool access_log = true;
   std::size_t max_body_bytes = 16 * 1024;
+  int smtp_wait_milliseconds = 5000;  // CheckEmail waits this long for the SMTP server's answer
 };
 
 // Fills the empty paths and the public URL from data_dir and listen.
