@@ -7,6 +7,7 @@
 #include "service/http_routes.h"
 #include "service/mail_queue.h"
 #include "service/outbox_mailer.h"
+#include "service/private_store_files.h"
 #include "service/secret_token.h"
 #include "service/smtp_mailer.h"
 #include "service/sqlite_error.h"
@@ -38,6 +39,7 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   resolve_service_paths(config_);
   if (!init_secret_source()) throw std::runtime_error("libsodium cannot be initialised");
   make_private_folder(std::filesystem::path(config_.db_path).parent_path());
+  make_store_files_private(config_.db_path);
   try {
     pool_ = std::make_unique<ConnectionPool>(config_.db_path);
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
