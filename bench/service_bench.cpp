@@ -71,7 +71,9 @@ class BenchService {
     config.access_log = false;
     config.threads = kServerThreads;
     config.mail_limit_per_client = 0;
+    config.mail_limit_per_network = 0;
     config.post_limit_per_client = 0;
+    config.post_limit_per_network = 0;
     runtime_ = std::make_unique<ServiceRuntime>(config, clock_, nullptr);
     port = runtime_->bind("127.0.0.1", 0);
     thread_ = std::thread([this] { runtime_->run(); });
