@@ -71,7 +71,9 @@ class BenchService {
     config.access_log = false;
     config.threads = kServerThreads;
     config.mail_limit_per_client = 0;
+    config.mail_limit_per_network = 0;
     config.post_limit_per_client = 0;
+    config.post_limit_per_network = 0;
     runtime_ = std::make_unique<ServiceRuntime>(config, clock_, nullptr);
     port = runtime_->bind("127.0.0.1", 0);
     thread_ = std::thread([this] { runtime_->run(); });
@@ -122,8 +124,10 @@ class BenchService {
       std::ifstream in(entry.path());
       const std::string mail((std::istreambuf_iterator<char>(in)), {});
       if (mail.find("To: " + email + "\r\n") == std::string::npos) continue;
-      const auto start = mail.find("/validate?token=");
-      httplib::Client("127.0.0.1", port).Get(mail.substr(start, mail.find("\r\n", start) - start));
+      const auto start = mail.find("/validate?token=") + 16;
+      httplib::Client("127.0.0.1", port)
+          .Post("/validate", "token=" + mail.substr(start, mail.find("\r\n", start) - start),
+                "application/x-www-form-urlencoded");
       std::filesystem::remove(entry.path());
       break;
     }

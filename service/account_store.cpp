@@ -1,5 +1,6 @@
 #include "service/account_store.h"
 
+#include "service/field_rules.h"
 #include "service/secret_token.h"
 #include "service/sqlite_transaction.h"
 
@@ -7,7 +8,9 @@ namespace codeswap {
 
 std::optional<AccountStore::User> AccountStore::find_user(const std::string& email) {
   auto connection = pool_.acquire();
-  auto query = connection->query("SELECT id, validated FROM users WHERE email = ?1");
+  // The oldest account of the address, as record_validation_mail picks it.
+  auto query = connection->query(
+      "SELECT id, validated FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
   query.bind(1, email);
   if (!query.next()) return std::nullopt;
   return User{query.int64(0), query.int64(1) != 0};
@@ -17,7 +20,7 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
                                                       const std::string& pass) {
   constexpr std::size_t kMostRemembered = 100000;
   const std::string pass_hash = secret_hash(pass);
-  const std::string key = email + '\n' + pass_hash;
+  const std::string key = address_key(email) + '\n' + pass_hash;
   {
     std::lock_guard lock(players_mutex_);
     if (const auto it = known_players_.find(key); it != known_players_.end()) return it->second;
@@ -27,7 +30,7 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
     auto connection = pool_.acquire();
     auto query = connection->query(
         "SELECT u.id FROM users u JOIN passes p ON p.user_id = u.id "
-        "WHERE u.email = ?1 AND u.validated = 1 AND p.pass_hash = ?2");
+        "WHERE u.email = ?1 COLLATE NOCASE AND u.validated = 1 AND p.pass_hash = ?2");
     query.bind(1, email).bind(2, pass_hash);
     if (!query.next()) return std::nullopt;
     user_id = query.int64(0);
@@ -38,20 +41,31 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
   return user_id;
 }
 
-AccountStore::MailOutcome AccountStore::record_validation_mail(
-    const std::string& email, std::int64_t now, std::int64_t interval_seconds,
-    const std::string& token_hash, std::int64_t expires_at,
-    const std::function<SendResult()>& send) {
+AccountStore::MailRecord AccountStore::record_validation_mail(
+    const std::string& email, const std::string& client, std::int64_t now,
+    std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
+    const std::function<bool()>& within_limits) {
   auto connection = pool_.acquire();
   SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  MailRecord record;
   std::optional<std::int64_t> user_id;
   {
-    auto query = connection->query("SELECT id, last_mail_at FROM users WHERE email = ?1");
+    // Stores written before addresses were compared without case may hold several variants
+    // of one address: the oldest is the account, and a mail to any of them starts the interval.
+    auto query = connection->query(
+        "SELECT id, last_mail_at, "
+        "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE) "
+        "FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
     query.bind(1, email);
     if (query.next()) {
-      if (now - query.int64(1) < interval_seconds) return MailOutcome::TooSoon;
+      if (now - query.int64(2) < interval_seconds) return record;
       user_id = query.int64(0);
+      record.previous_mail_at = query.int64(1);
     }
+  }
+  if (!within_limits()) {
+    record.outcome = MailOutcome::Limited;
+    return record;
   }
   const bool registered = !user_id;
   if (registered) {
@@ -71,21 +85,55 @@ AccountStore::MailOutcome AccountStore::record_validation_mail(
   }
   connection->query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
   connection
-      ->query("INSERT INTO validation_tokens (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)")
+      ->query(
+          "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client) "
+          "VALUES (?1, ?2, ?3, ?4)")
       .bind(1, token_hash)
       .bind(2, *user_id)
       .bind(3, expires_at)
+      .bind(4, client)
       .run();
-  switch (send()) {
-    case SendResult::Limited:
-      return MailOutcome::Limited;
-    case SendResult::Failed:
-      return MailOutcome::MailFailed;
-    case SendResult::Sent:
-      break;
+  transaction.commit();
+  record.outcome = registered ? MailOutcome::Registered : MailOutcome::Resent;
+  record.user_id = *user_id;
+  record.mailed_at = now;
+  record.token_hash = token_hash;
+  return record;
+}
+
+void AccountStore::withdraw_validation_mail(const MailRecord& record) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+      .bind(1, record.token_hash)
+      .run();
+  if (record.outcome == MailOutcome::Registered) {
+    // Passes, codes and copies all need a validated account, so an unvalidated one without
+    // links holds nothing else.
+    connection
+        ->query(
+            "DELETE FROM users WHERE id = ?1 AND validated = 0 AND last_mail_at = ?2 "
+            "AND NOT EXISTS (SELECT 1 FROM validation_tokens WHERE user_id = ?1)")
+        .bind(1, record.user_id)
+        .bind(2, record.mailed_at)
+        .run();
+  } else {
+    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2 AND last_mail_at = ?3")
+        .bind(1, record.previous_mail_at)
+        .bind(2, record.user_id)
+        .bind(3, record.mailed_at)
+        .run();
   }
   transaction.commit();
-  return registered ? MailOutcome::Registered : MailOutcome::Resent;
+}
+
+AccountStore::LinkOutcome::Kind AccountStore::look_up_validation_link(const std::string& token_hash,
+                                                                      std::int64_t now) {
+  auto connection = pool_.acquire();
+  auto query = connection->query("SELECT expires_at FROM validation_tokens WHERE token_hash = ?1");
+  query.bind(1, token_hash);
+  if (!query.next()) return LinkOutcome::Kind::Unknown;
+  return query.int64(0) <= now ? LinkOutcome::Kind::Expired : LinkOutcome::Kind::Validated;
 }
 
 AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
@@ -97,11 +145,12 @@ AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& 
   std::int64_t expires_at = 0;
   {
     auto query = connection->query(
-        "SELECT user_id, expires_at FROM validation_tokens WHERE token_hash = ?1");
+        "SELECT user_id, expires_at, client FROM validation_tokens WHERE token_hash = ?1");
     query.bind(1, token_hash);
     if (!query.next()) return outcome;
     outcome.user_id = query.int64(0);
     expires_at = query.int64(1);
+    outcome.client = query.text(2);
   }
   connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
       .bind(1, token_hash)

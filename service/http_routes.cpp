@@ -26,8 +26,12 @@ ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
     if (request.method != "POST") return ServiceReply::refusal(405, "use POST");
     return handle_work_request(context, request.body, request.client);
   }
+  // GET (and HEAD) only show the confirm button; the button's POST opens the link.
   if (request.path == "/validate" && is_read(request)) {
-    return validation_page(context, query_value(request, "token"));
+    return validation_form_page(context, query_value(request, "token"));
+  }
+  if (request.path == "/validate" && request.method == "POST") {
+    return validation_page(context, request.body);
   }
   if (request.path == "/health" && is_read(request)) {
     return healthy() ? ServiceReply::json({{"ok", 1}})

@@ -2,14 +2,15 @@
 
 namespace codeswap {
 
-void PassWindow::open(std::int64_t user_id, std::string pass, std::int64_t now,
+void PassWindow::open(std::int64_t user_id, std::string pass, std::string client, std::int64_t now,
                       std::int64_t until) {
   std::lock_guard lock(mutex_);
   std::erase_if(entries_, [now](const auto& entry) { return entry.second.until <= now; });
-  entries_[user_id] = Entry{std::move(pass), until};
+  entries_[user_id] = Entry{std::move(pass), std::move(client), until};
 }
 
-std::optional<std::string> PassWindow::current(std::int64_t user_id, std::int64_t now) {
+std::optional<std::string> PassWindow::take(std::int64_t user_id, const std::string& client,
+                                            std::int64_t now) {
   std::lock_guard lock(mutex_);
   const auto it = entries_.find(user_id);
   if (it == entries_.end()) return std::nullopt;
@@ -17,7 +18,10 @@ std::optional<std::string> PassWindow::current(std::int64_t user_id, std::int64_
     entries_.erase(it);
     return std::nullopt;
   }
-  return it->second.pass;
+  if (it->second.client.empty() || it->second.client != client) return std::nullopt;
+  std::string pass = std::move(it->second.pass);
+  entries_.erase(it);
+  return pass;
 }
 
 }  // namespace codeswap

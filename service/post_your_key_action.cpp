@@ -24,14 +24,20 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
   const std::string& repost = *form.find("repost");
   if (repost != "0" && repost != "1") return ServiceReply::refusal(400, "bad repost");
 
-  const std::string& email = *form.find("email");
-  if (!context.post_per_client.allow(request.client) || !context.post_per_address.allow(email)) {
+  // The client's buckets are charged first, as they shield the store; the address's only for a
+  // post with the address's pass, so nobody else can use up a player's posts, and only a
+  // checked address ever becomes a key.
+  if (!context.limits.post_from(request.client)) {
     return ServiceReply::refusal(429, "too many posts");
   }
+  const std::string& email = *form.find("email");
   const auto player = is_email_address(email)
                           ? context.accounts.find_player(email, *form.find("pass"))
                           : std::nullopt;
   if (!player) return ServiceReply::json({{"error", kUserNotValid}});
+  if (!context.limits.post_by(email)) {
+    return ServiceReply::refusal(429, "too many posts");
+  }
 
   const auto outcome =
       context.codes.post(*player, *game_id, code, repost == "1", context.clock.now_seconds(),

@@ -30,9 +30,12 @@ struct ServiceConfig {
   int max_codes = 200;             // codes listed per game
   int token_life_hours = 48;       // validation links expire after this
 
-  int mail_limit_per_client = 10;   // validation mails per client address per hour
-  int post_limit_per_address = 30;  // PostYourKey per e-mail address per hour
-  int post_limit_per_client = 120;  // PostYourKey per client address per hour
+  int mail_limit_per_client = 10;    // validation mails per client address per hour
+  int mail_limit_per_network = 30;   // the same per client network (IPv4 /24, IPv6 /64)
+  int mail_limit_per_address = 8;    // validation mails per mailbox per day, whoever asks
+  int post_limit_per_address = 30;   // PostYourKey per e-mail address per hour
+  int post_limit_per_client = 120;   // PostYourKey per client address per hour
+  int post_limit_per_network = 360;  // the same per client network
 
   int threads = 16;                          // request worker threads
   int request_timeout_seconds = 10;          // from a request's first byte to its last
@@ -41,6 +44,7 @@ struct ServiceConfig {
   std::vector<std::string> trusted_proxies;  // peers whose X-Forwarded-For names the client
   bool access_log = true;
   std::size_t max_body_bytes = 16 * 1024;
+  int smtp_wait_milliseconds = 5000;  // CheckEmail waits this long for the SMTP server's answer
 };
 
 // Fills the empty paths and the public URL from data_dir and listen.

@@ -7,7 +7,7 @@
 #include "service/code_store.h"
 #include "service/mailer.h"
 #include "service/pass_window.h"
-#include "service/rate_limiter.h"
+#include "service/request_limits.h"
 #include "service/service_config.h"
 #include "service/service_log.h"
 
@@ -22,9 +22,7 @@ struct ServiceContext {
   CodeStore& codes;
   Mailer& mailer;
   PassWindow& passes;
-  RateLimiter& mail_per_client;
-  RateLimiter& post_per_address;
-  RateLimiter& post_per_client;
+  RequestLimits& limits;
 };
 
 }  // namespace codeswap

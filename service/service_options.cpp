@@ -101,10 +101,16 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
          "hours a validation link stays usable");
   number("--mail-limit-client", c.mail_limit_per_client, "CODESWAP_SERVICE_MAIL_LIMIT_CLIENT",
          "validation mails per client address per hour (0: no limit)");
+  number("--mail-limit-network", c.mail_limit_per_network, "CODESWAP_SERVICE_MAIL_LIMIT_NETWORK",
+         "validation mails per client network (IPv4 /24, IPv6 /64) per hour (0: no limit)");
+  number("--mail-limit-address", c.mail_limit_per_address, "CODESWAP_SERVICE_MAIL_LIMIT_ADDRESS",
+         "validation mails per e-mail address per day, from any client (0: no limit)");
   number("--post-limit-address", c.post_limit_per_address, "CODESWAP_SERVICE_POST_LIMIT_ADDRESS",
          "code posts per e-mail address per hour (0: no limit)");
   number("--post-limit-client", c.post_limit_per_client, "CODESWAP_SERVICE_POST_LIMIT_CLIENT",
          "code posts per client address per hour (0: no limit)");
+  number("--post-limit-network", c.post_limit_per_network, "CODESWAP_SERVICE_POST_LIMIT_NETWORK",
+         "code posts per client network (IPv4 /24, IPv6 /64) per hour (0: no limit)");
   number("--threads", c.threads, "CODESWAP_SERVICE_THREADS", "request worker threads");
   number("--request-timeout", c.request_timeout_seconds, "CODESWAP_SERVICE_REQUEST_TIMEOUT",
          "seconds a client has to send a whole request, head and body");

@@ -8,6 +8,7 @@
 #include "service/http_routes.h"
 #include "service/mail_queue.h"
 #include "service/outbox_mailer.h"
+#include "service/private_store_files.h"
 #include "service/secret_token.h"
 #include "service/smtp_mailer.h"
 #include "service/sqlite_error.h"
@@ -16,12 +17,11 @@ namespace codeswap {
 
 namespace {
 
-constexpr std::int64_t kHour = 3600;
-
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
   SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
-  return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log));
+  return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log),
+                                     std::chrono::milliseconds(config.smtp_wait_milliseconds));
 }
 
 void make_private_folder(const std::filesystem::path& folder) {
@@ -40,6 +40,7 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   resolve_service_paths(config_);
   if (!init_secret_source()) throw std::runtime_error("libsodium cannot be initialised");
   make_private_folder(std::filesystem::path(config_.db_path).parent_path());
+  make_store_files_private(config_.db_path);
   try {
     pool_ = std::make_unique<ConnectionPool>(config_.db_path);
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
@@ -65,12 +66,9 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   }
   if (config_.smtp_url.empty()) make_private_folder(config_.mail_outbox);
   mailer_ = make_mailer(config_, log_);
-  mail_per_client_ = std::make_unique<RateLimiter>(clock, config_.mail_limit_per_client, kHour);
-  post_per_address_ = std::make_unique<RateLimiter>(clock, config_.post_limit_per_address, kHour);
-  post_per_client_ = std::make_unique<RateLimiter>(clock, config_.post_limit_per_client, kHour);
-  context_ = std::make_unique<ServiceContext>(
-      ServiceContext{config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_,
-                     *mail_per_client_, *post_per_address_, *post_per_client_});
+  limits_ = std::make_unique<RequestLimits>(clock, config_);
+  context_ = std::make_unique<ServiceContext>(ServiceContext{
+      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_, *limits_});
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;

@@ -37,11 +37,9 @@ class ServiceRuntime {
   std::unique_ptr<CatalogueStore> catalogue_;
   std::unique_ptr<AccountStore> accounts_;
   std::unique_ptr<CodeStore> codes_;
-  std::unique_ptr<Mailer> mailer_;
+  std::unique_ptr<Mailer> mailer_;  // after the stores: a late mail failure writes to them
   PassWindow passes_;
-  std::unique_ptr<RateLimiter> mail_per_client_;
-  std::unique_ptr<RateLimiter> post_per_address_;
-  std::unique_ptr<RateLimiter> post_per_client_;
+  std::unique_ptr<RequestLimits> limits_;
   std::unique_ptr<ServiceContext> context_;
   std::unique_ptr<HttpServer> server_;
 };

@@ -66,6 +66,17 @@ CREATE TABLE copies (
   PRIMARY KEY (copier_id, code_id)
 ) WITHOUT ROWID;
 )sql",
+    // A pass goes only to the client that asked for its link. Links mailed before carry no
+    // client and could never hand out their pass, so they go: their players ask for new ones.
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN client TEXT NOT NULL DEFAULT '';
+DELETE FROM validation_tokens;
+)sql",
+    // Addresses are compared without case. Not UNIQUE: older stores may hold case variants of
+    // one address, which stay as they are; new ones are no longer created.
+    R"sql(
+CREATE INDEX users_email_nocase ON users(email COLLATE NOCASE);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

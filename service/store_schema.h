@@ -6,7 +6,7 @@
 namespace codeswap {
 
 // The version this build writes.
-inline constexpr int kStoreSchemaVersion = 1;
+inline constexpr int kStoreSchemaVersion = 3;
 
 // Brings the file up to kStoreSchemaVersion. Throws SqliteError for a file written by a newer
 // build, so an old binary never writes to a store it does not understand.

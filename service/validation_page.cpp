@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "service/form_body.h"
 #include "service/secret_token.h"
 
 namespace codeswap {
 
 namespace {
 
-ServiceReply page(int status, const std::string& title, const std::string& text) {
+ServiceReply page(int status, const std::string& title, const std::string& content) {
   ServiceReply reply;
   reply.status = status;
   reply.content_type = "text/html; charset=utf-8";
@@ -20,46 +21,87 @@ ServiceReply page(int status, const std::string& title, const std::string& text)
       title +
       "</title>"
       "<style>body{background:#000;color:#fff;font-family:sans-serif;text-align:center;"
-      "padding:3em 1em}h1{color:#ffa040}p{color:#c0c0c0}</style></head>"
+      "padding:3em 1em}h1{color:#ffa040}p{color:#c0c0c0}"
+      "button{background:#ffa040;color:#000;border:0;border-radius:.4em;font-size:1.2em;"
+      "padding:.6em 1.6em}</style></head>"
       "<body><h1>" +
-      title + "</h1><p>" + text + "</p></body></html>\n";
+      title + "</h1>" + content + "</body></html>\n";
   return reply;
 }
 
+std::string paragraph(const std::string& text) { return "<p>" + text + "</p>"; }
+
+// Only [0-9a-f] gets here, so the token goes into the page as it is.
 bool is_token_text(const std::string& token) {
   return token.size() == 64 && std::all_of(token.begin(), token.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
          });
 }
 
+ServiceReply not_valid() {
+  return page(404, "Link not valid", paragraph("This link is not valid or has been used already."));
+}
+
+ServiceReply expired() {
+  return page(410, "Link expired",
+              paragraph("This link has expired. Open the app and ask for a new one."));
+}
+
+ServiceReply unavailable() {
+  return page(503, "Try again later", paragraph("The service cannot confirm addresses right now."));
+}
+
 }  // namespace
 
-ServiceReply validation_page(ServiceContext& context, const std::string& token) {
-  const ServiceReply not_valid =
-      page(404, "Link not valid", "This link is not valid or has been used already.");
-  if (!is_token_text(token)) return not_valid;
+ServiceReply validation_form_page(ServiceContext& context, const std::string& token) {
+  if (!is_token_text(token)) return not_valid();
+  try {
+    switch (
+        context.accounts.look_up_validation_link(secret_hash(token), context.clock.now_seconds())) {
+      case AccountStore::LinkOutcome::Kind::Unknown:
+        return not_valid();
+      case AccountStore::LinkOutcome::Kind::Expired:
+        return expired();
+      case AccountStore::LinkOutcome::Kind::Validated:
+        break;
+    }
+  } catch (const std::exception& error) {
+    context.log.line(std::string("error: validate: ") + error.what());
+    return unavailable();
+  }
+  return page(200, "Confirm your address",
+              paragraph("Press the button to confirm this address for the app.") +
+                  "<form method=\"post\" action=\"/validate\">"
+                  "<input type=\"hidden\" name=\"token\" value=\"" +
+                  token + "\"><button type=\"submit\">Confirm</button></form>");
+}
+
+ServiceReply validation_page(ServiceContext& context, std::string_view form_body) {
+  const auto form = FormBody::decode(form_body);
+  const std::string* token = form ? form->find("token") : nullptr;
+  if (!token || !is_token_text(*token)) return not_valid();
   try {
     const std::int64_t now = context.clock.now_seconds();
     std::string pass = random_hex(16);
-    const auto outcome =
-        context.accounts.open_validation_link(secret_hash(token), secret_hash(pass), now);
+    auto outcome =
+        context.accounts.open_validation_link(secret_hash(*token), secret_hash(pass), now);
     switch (outcome.kind) {
       case AccountStore::LinkOutcome::Kind::Unknown:
-        return not_valid;
+        return not_valid();
       case AccountStore::LinkOutcome::Kind::Expired:
-        return page(410, "Link expired",
-                    "This link has expired. Open the app and ask for a new one.");
+        return expired();
       case AccountStore::LinkOutcome::Kind::Validated:
         break;
     }
     const int window = context.config.pass_window_minutes;
-    context.passes.open(outcome.user_id, std::move(pass), now, now + std::int64_t{window} * 60);
+    context.passes.open(outcome.user_id, std::move(pass), std::move(outcome.client), now,
+                        now + std::int64_t{window} * 60);
     return page(200, "Address confirmed",
-                "Go back to the app within " + std::to_string(window) +
-                    " minutes to finish: it will pick up the confirmation by itself.");
+                paragraph("Go back to the app within " + std::to_string(window) +
+                          " minutes to finish: it will pick up the confirmation by itself."));
   } catch (const std::exception& error) {
     context.log.line(std::string("error: validate: ") + error.what());
-    return page(503, "Try again later", "The service cannot confirm addresses right now.");
+    return unavailable();
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A new player, end to end against the real service: registers on a game screen, opens the
-# validation link from the mail in the outbox, comes back to the app, pastes a code and posts it.
+# validation link from the mail in the outbox and presses its button, comes back to the app,
+# pastes a code and posts it.
 set -euo pipefail
 app=$1 service=$2 catalogue=$3
 work=$(mktemp -d)
@@ -54,7 +55,11 @@ run $'tap 158 134\nwait 2\nanswer ann@example.com\nwait 2\nsettle\nwait 2'
 [ "$(field valid)" = "2" ] || fail "CheckEmail did not answer valid 2 (got $(field valid))"
 link=$(grep -rhoE "http://127\.0\.0\.1:$port/validate\?token=[A-Za-z0-9_-]+" "$work/service/outbox" | head -1)
 [ -n "$link" ] || fail "no validation link in the outbox"
-curl -fs "$link" >/dev/null || fail "the validation link did not open"
+# The link shows a confirm button; pressing it posts the token.
+curl -fs "$link" | grep -q '<form method="post" action="/validate">' ||
+  fail "the validation link shows no confirm button"
+curl -fs --data "token=${link##*token=}" "http://127.0.0.1:$port/validate" >/dev/null ||
+  fail "the confirm button did not validate"
 
 # Back in the app, the game screen checks again by itself and gets the pass.
 run $'background\nwait 2\nsettle\nwait 2'

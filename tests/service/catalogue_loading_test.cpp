@@ -4,6 +4,7 @@
 
 #include "service/catalogue_file.h"
 #include "service/sqlite_connection.h"
+#include "service/store_schema.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
@@ -75,7 +76,7 @@ TEST_F(CatalogueLoading, RestartingWithTheSameFileChangesNothing) {
   EXPECT_EQ(get_list().body, before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM games"), 3);
   EXPECT_EQ(count("SELECT COUNT(*) FROM promotions"), 2);
-  EXPECT_EQ(count("PRAGMA user_version"), 1);
+  EXPECT_EQ(count("PRAGMA user_version"), kStoreSchemaVersion);
   EXPECT_EQ(list_codes("Email", "0", "103").json["data"].size(), 1u);
 }
 

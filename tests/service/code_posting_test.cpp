@@ -110,5 +110,16 @@ TEST_F(CodePosting, PostingIsLimitedPerAddress) {
   EXPECT_EQ(post("K9", "0"), 4);
 }
 
+// Anyone can send posts with a player's address; only the player's own posts count against
+// the address's limit.
+TEST_F(CodePosting, PostsWithAWrongPassDoNotUseUpThePlayersLimit) {
+  for (int i = 0; i < 30; ++i) {
+    const std::string source = "127.0.0." + std::to_string(10 + i);
+    const Reply reply = post_from(source, post_key_body(me, theirs, "101", "BOT-1", "0"));
+    ASSERT_EQ(reply.json, nlohmann::json({{"error", 2}})) << source << " " << reply.body;
+  }
+  EXPECT_EQ(post("MINE-1", "0"), 3);
+}
+
 }  // namespace
 }  // namespace codeswap

@@ -17,7 +17,9 @@ class ConcurrentWrites : public ServiceFixture {
     ServiceFixture::SetUp();
     stop();
     config.mail_limit_per_client = 0;
+    config.mail_limit_per_network = 0;
     config.post_limit_per_client = 0;
+    config.post_limit_per_network = 0;
     config.post_limit_per_address = 0;
     start();
   }

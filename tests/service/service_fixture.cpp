@@ -9,6 +9,7 @@
 
 #include "common/request_digest.h"
 #include "service/sqlite_connection.h"
+#include "tests/service/raw_client_fixture.h"
 
 namespace codeswap {
 
@@ -112,6 +113,34 @@ ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
   return reply;
 }
 
+ServiceFixture::Reply ServiceFixture::head_request(const std::string& target) {
+  httplib::Client client("127.0.0.1", port);
+  const auto result = client.Head(target.c_str());
+  Reply reply;
+  if (result) reply.status = result->status;
+  return reply;
+}
+
+ServiceFixture::Reply ServiceFixture::post_from(const std::string& source,
+                                                const std::string& body) {
+  Reply reply;
+  RawClient client(port, source);
+  if (!client.send(raw_post(body))) {
+    reply.body = "no reply: cannot send from " + source;
+    return reply;
+  }
+  // A safety net against a service that never answers, not a measurement.
+  const auto replies = client.read_replies(1, std::chrono::seconds(30));
+  if (replies.empty()) {
+    reply.body = "no reply";
+    return reply;
+  }
+  reply.status = replies[0].status;
+  reply.body = replies[0].body;
+  reply.json = nlohmann::json::parse(reply.body, nullptr, false);
+  return reply;
+}
+
 Pairs ServiceFixture::head(const std::string& action) {
   return {{"Action", action},
           {"s", action_digest(DigestSalts{}, action)},
@@ -134,15 +163,19 @@ ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const
   return post(form_body(pairs));
 }
 
-ServiceFixture::Reply ServiceFixture::check_email(const std::string& email) {
+std::string ServiceFixture::check_email_body(const std::string& email) {
   Pairs pairs = head("CheckEmail");
   pairs.insert(pairs.end(), {{"email", email}, {"a", read_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
 }
 
-ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const std::string& pass,
-                                               const std::string& regal, const std::string& key,
-                                               const std::string& repost) {
+ServiceFixture::Reply ServiceFixture::check_email(const std::string& email) {
+  return post(check_email_body(email));
+}
+
+std::string ServiceFixture::post_key_body(const std::string& email, const std::string& pass,
+                                          const std::string& regal, const std::string& key,
+                                          const std::string& repost) {
   Pairs pairs = head("PostYourKey");
   pairs.insert(pairs.end(), {{"email", email},
                              {"pass", pass},
@@ -150,7 +183,13 @@ ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const s
                              {"key", key},
                              {"repost", repost},
                              {"a", write_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
+}
+
+ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const std::string& pass,
+                                               const std::string& regal, const std::string& key,
+                                               const std::string& repost) {
+  return post(post_key_body(email, pass, regal, key, repost));
 }
 
 ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
@@ -194,6 +233,21 @@ std::string ServiceFixture::link_target(const std::filesystem::path& mail) {
   return text.substr(start, text.find("\r\n", start) - start);
 }
 
+ServiceFixture::Reply ServiceFixture::confirm_link(const std::string& target) {
+  const auto query = target.find("?token=");
+  return post_validate("token=" + (query == std::string::npos ? "" : target.substr(query + 7)));
+}
+
+ServiceFixture::Reply ServiceFixture::post_validate(const std::string& body) {
+  httplib::Client client("127.0.0.1", port);
+  const auto result = client.Post("/validate", body, "application/x-www-form-urlencoded");
+  Reply reply;
+  if (!result) return reply;
+  reply.status = result->status;
+  reply.body = result->body;
+  return reply;
+}
+
 std::string ServiceFixture::validated_pass(const std::string& email) {
   const auto before = outbox().size();
   const Reply registered = check_email(email);
@@ -207,6 +261,7 @@ std::string ServiceFixture::validated_pass(const std::string& email) {
     if (read_file(file).find("To: " + email + "\r\n") != std::string::npos) mail = file;
   }
   EXPECT_EQ(get(link_target(mail)).status, 200);
+  EXPECT_EQ(confirm_link(link_target(mail)).status, 200);
   const Reply validated = check_email(email);
   EXPECT_EQ(validated.json.value("valid", -1), 1) << validated.body;
   return validated.json.value("codi", std::string());

@@ -51,12 +51,20 @@ class ServiceFixture : public ::testing::Test {
 
   Reply post(const std::string& body);
   Reply get(const std::string& target);
+  Reply head_request(const std::string& target);
+  // POST /work.php from another loopback source address (any 127.x.y.z), over a socket bound to
+  // it before connecting, so the service sees a different client.
+  Reply post_from(const std::string& source, const std::string& body);
 
   // The head of every action, then the action's own pairs.
   static Pairs head(const std::string& action);
   Reply get_list();
   Reply list_codes(const std::string& email, const std::string& pass, const std::string& regal);
   Reply check_email(const std::string& email);
+  static std::string check_email_body(const std::string& email);
+  static std::string post_key_body(const std::string& email, const std::string& pass,
+                                   const std::string& regal, const std::string& key,
+                                   const std::string& repost);
   Reply post_key(const std::string& email, const std::string& pass, const std::string& regal,
                  const std::string& key, const std::string& repost);
   Reply add_code(const std::string& email, const std::string& pass, const std::string& regal,
@@ -68,8 +76,13 @@ class ServiceFixture : public ::testing::Test {
   static std::string read_file(const std::filesystem::path& path);
   // The path and query of the validation link in a mail file.
   static std::string link_target(const std::filesystem::path& mail);
+  // Presses the button of the link's page: POST /validate with the link's token.
+  Reply confirm_link(const std::string& target);
+  // POST /validate with this form body.
+  Reply post_validate(const std::string& body);
 
-  // Registers the address, opens the link it was mailed and fetches the pass, as the app would.
+  // Registers the address, opens the link it was mailed, presses its button and fetches the
+  // pass, as the app and its player would.
   std::string validated_pass(const std::string& email);
 
   // Runs a counting query on the store file.

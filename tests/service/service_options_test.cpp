@@ -43,19 +43,29 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   EXPECT_EQ(defaults.config.listen, "127.0.0.1:8080");
   EXPECT_EQ(defaults.config.data_dir, "/srv/xdg/codeswap-service");
   EXPECT_EQ(defaults.config.cooldown_minutes, 600);
+  EXPECT_EQ(defaults.config.mail_limit_per_network, 30);
+  EXPECT_EQ(defaults.config.mail_limit_per_address, 8);
+  EXPECT_EQ(defaults.config.post_limit_per_network, 360);
   EXPECT_EQ(defaults.config.salts.read_prefix, DigestSalts{}.read_prefix);
 
   env.set("CODESWAP_SERVICE_LISTEN", "127.0.0.1:9000");
   env.set("CODESWAP_SALT_WRITE_SUFFIX", "ENVSUFFIX");
   env.set("CODESWAP_SERVICE_COOLDOWN", "5");
+  env.set("CODESWAP_SERVICE_MAIL_LIMIT_NETWORK", "0");
+  env.set("CODESWAP_SERVICE_MAIL_LIMIT_ADDRESS", "2");
+  env.set("CODESWAP_SERVICE_POST_LIMIT_NETWORK", "7");
   EXPECT_EQ(parse({}).config.listen, "127.0.0.1:9000");
-  const auto flagged = parse({"--listen", "127.0.0.1:9001", "--salt-write-suffix", "FLAGSUFFX",
-                              "--max-codes", "20", "--notice", "Hello there"});
+  const auto flagged =
+      parse({"--listen", "127.0.0.1:9001", "--salt-write-suffix", "FLAGSUFFX", "--max-codes", "20",
+             "--notice", "Hello there", "--post-limit-network", "9"});
   ASSERT_TRUE(flagged.run);
   EXPECT_EQ(flagged.config.listen, "127.0.0.1:9001");  // the flag wins
   EXPECT_EQ(flagged.config.salts.write_suffix, "FLAGSUFFX");
   EXPECT_EQ(flagged.config.cooldown_minutes, 5);
   EXPECT_EQ(flagged.config.max_codes, 20);
+  EXPECT_EQ(flagged.config.mail_limit_per_network, 0);
+  EXPECT_EQ(flagged.config.mail_limit_per_address, 2);
+  EXPECT_EQ(flagged.config.post_limit_per_network, 9);
   EXPECT_EQ(flagged.config.notice, "Hello there");
   EXPECT_EQ(parse({}).config.salts.write_suffix, "ENVSUFFIX");
 }

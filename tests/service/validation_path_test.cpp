@@ -37,40 +37,56 @@ TEST_F(ValidationPath, MailLinkAndPassWindow) {
   EXPECT_EQ(check_email(email).json["valid"], 3);
   ASSERT_EQ(outbox().size(), 2u);
 
-  // The first link still works; it works once.
-  const Reply page = get(link);
-  EXPECT_EQ(page.status, 200);
-  EXPECT_NE(page.body.find("<html"), std::string::npos);
+  // Showing the first link's page changes nothing, however often; its button opens it, once.
+  for (int i = 0; i < 2; ++i) {
+    const Reply page = get(link);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<form method=\"post\" action=\"/validate\">"), std::string::npos);
+    EXPECT_NE(page.body.find("name=\"token\" value=\"" + link.substr(link.find('=') + 1)),
+              std::string::npos);
+    EXPECT_EQ(page.body.find("<script"), std::string::npos);
+    EXPECT_EQ(head_request(link).status, 200);
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE validated = 1"), 0);
+  EXPECT_EQ(check_email(email).json["valid"], 0);  // no pass: the link is not opened yet
+  const Reply confirmed = confirm_link(link);
+  EXPECT_EQ(confirmed.status, 200);
+  EXPECT_NE(confirmed.body.find("<html"), std::string::npos);
+  EXPECT_EQ(confirm_link(link).status, 404);
   EXPECT_EQ(get(link).status, 404);
 
-  // During the window, every ask hands out the same pass.
+  // During the window the client that asked for the mail gets the pass, once.
   clock.advance_minutes(29);
   const Reply first = check_email(email);
   ASSERT_EQ(first.json["valid"], 1);
   ASSERT_TRUE(first.json["codi"].is_string());
   const std::string pass = first.json["codi"];
   EXPECT_NE(pass, "0");
-  EXPECT_EQ(check_email(email).json["codi"], pass);
+  const Reply again = check_email(email);
+  EXPECT_EQ(again.json["valid"], 3);
+  EXPECT_FALSE(again.json.contains("codi"));
   EXPECT_EQ(post_key(email, pass, "101", "CODE-1", "0").json["error"], 3);
 
   // The store knows the pass only by its hash.
   EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM passes WHERE pass_hash = '" + pass + "'"), 0);
 
-  // After the window, a validated address gets a new link instead of its pass.
-  clock.advance_minutes(1);
-  const Reply later = check_email(email);
-  EXPECT_EQ(later.json["valid"], 3);
-  EXPECT_FALSE(later.json.contains("codi"));
+  // A link opened but not picked up within the window hands out nothing.
   ASSERT_EQ(outbox().size(), 3u);
+  EXPECT_EQ(confirm_link(link_target(outbox().back())).status, 200);
+  clock.advance_minutes(30);
+  const Reply closed = check_email(email);
+  EXPECT_EQ(closed.json["valid"], 3);
+  EXPECT_FALSE(closed.json.contains("codi"));
 
-  // A second device opens the new link and gets a pass of its own; both keep working.
-  EXPECT_EQ(get(link_target(outbox().back())).status, 200);
+  // A second device opens the new link and gets a pass of its own; all of them keep working.
+  ASSERT_EQ(outbox().size(), 4u);
+  EXPECT_EQ(confirm_link(link_target(outbox().back())).status, 200);
   const Reply second = check_email(email);
   ASSERT_EQ(second.json["valid"], 1);
   const std::string second_pass = second.json["codi"];
   EXPECT_NE(second_pass, pass);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 3);
   EXPECT_EQ(list_codes(email, pass, "101").status, 200);
   EXPECT_EQ(list_codes(email, second_pass, "101").status, 200);
   EXPECT_EQ(post_key(email, second_pass, "101", "CODE-1", "0").json["error"], 1);
@@ -81,25 +97,65 @@ TEST_F(ValidationPath, LinksExpireAndBadTokensFindNothing) {
   const std::string link = link_target(outbox().at(0));
   clock.advance_minutes(48 * 60);
   EXPECT_EQ(get(link).status, 410);
+  EXPECT_EQ(get(link).status, 410);  // showing the page used nothing up
+  EXPECT_EQ(confirm_link(link).status, 410);
   EXPECT_EQ(check_email("late@example.com").json["valid"], 3);  // not validated; mailed again
 
+  // Every bad token finds nothing, both on the page and behind its button.
+  const std::string token = link.substr(link.find('=') + 1);
   struct Case {
     const char* what;
     std::string target;
+    std::string body;
   };
   const Case cases[] = {
-      {"no token", "/validate"},
-      {"short token", "/validate?token=abc"},
-      {"upper-case hex", "/validate?token=" + std::string(64, 'A')},
-      {"unknown token", "/validate?token=" + std::string(64, 'a')},
-      {"expired token reused", link},
+      {"no token", "/validate", ""},
+      {"short token", "/validate?token=abc", "token=abc"},
+      {"upper-case hex", "/validate?token=" + std::string(64, 'A'),
+       "token=" + std::string(64, 'A')},
+      {"unknown token", "/validate?token=" + std::string(64, 'a'), "token=" + std::string(64, 'a')},
+      {"expired token reused", link, "token=" + token},
+      {"token under another name", link, "t=" + token},
+      {"malformed body", link, "token=" + token + "&%zz"},
   };
   for (const auto& c : cases) {
-    const Reply reply = get(c.target);
-    EXPECT_EQ(reply.status, 404) << c.what;
-    EXPECT_NE(reply.body.find("<html"), std::string::npos) << c.what;
+    for (const Reply& reply : {get(c.target), post_validate(c.body)}) {
+      EXPECT_EQ(reply.status, 404) << c.what;
+      EXPECT_NE(reply.body.find("<html"), std::string::npos) << c.what;
+    }
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE validated = 1"), 0);
+}
+
+// Anyone with the app can compute "a" for any address, so asking is not proof of anything: the
+// pass goes only to the client whose CheckEmail mailed the link.
+TEST_F(ValidationPath, PassGoesOnceAndOnlyToTheClientThatAskedForTheLink) {
+  const std::string email = "owner@example.com";
+  ASSERT_EQ(check_email(email).json["valid"], 2);  // from 127.0.0.1
+  ASSERT_EQ(confirm_link(link_target(outbox().at(0))).status, 200);
+
+  const std::string other = "127.0.0.2";
+  const Reply soon = post_from(other, check_email_body(email));
+  EXPECT_EQ(soon.status, 200) << soon.body;
+  EXPECT_EQ(soon.json, nlohmann::json({{"valid", 0}}));  // as if the link were not opened
+  clock.advance_minutes(10);
+  const Reply later = post_from(other, check_email_body(email));
+  EXPECT_EQ(later.json, nlohmann::json({{"valid", 3}}));  // mailed a new link, as it would be
+  EXPECT_EQ(outbox().size(), 2u);
+
+  const Reply mine = check_email(email);
+  ASSERT_EQ(mine.json["valid"], 1) << mine.body;
+  const std::string pass = mine.json["codi"];
+  EXPECT_EQ(check_email(email).json, nlohmann::json({{"valid", 0}}));
+  EXPECT_EQ(post_from(other, check_email_body(email)).json, nlohmann::json({{"valid", 0}}));
+  EXPECT_EQ(post_key(email, pass, "101", "OWNER-1", "0").json["error"], 3);
+
+  // The new link was asked for by the other client: opening it hands the pass to that one.
+  ASSERT_EQ(confirm_link(link_target(outbox().at(1))).status, 200);
+  EXPECT_FALSE(check_email(email).json.contains("codi"));
+  const Reply theirs = post_from(other, check_email_body(email));
+  ASSERT_EQ(theirs.json["valid"], 1) << theirs.body;
+  EXPECT_NE(theirs.json["codi"], pass);
 }
 
 TEST_F(ValidationPath, MailIsLimitedPerAddressAndPerClient) {
@@ -121,6 +177,39 @@ TEST_F(ValidationPath, MailIsLimitedPerAddressAndPerClient) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE email = 'three@example.com'"), 0);
   clock.advance_minutes(60);
   EXPECT_EQ(check_email("three@example.com").json["valid"], 2);
+}
+
+// However many clients ask, one mailbox gets at most --mail-limit-address mails a day; over
+// it, the answer is the one for a mail interval not yet over.
+TEST_F(ValidationPath, MailToOneMailboxIsCappedPerDay) {
+  stop();
+  config.mail_limit_per_address = 3;
+  start();
+  struct Step {
+    int minutes_later;
+    const char* source;
+    const char* email;
+    int valid;
+  };
+  const Step steps[] = {
+      {0, "127.0.0.1", "victim@example.com", 2},
+      {10, "127.0.1.1", "Victim@example.com", 3},
+      {10, "127.0.2.1", "VICTIM@example.com", 3},
+      {10, "127.0.3.1", "victim@example.com", 0},  // the fourth today
+      {10, "127.0.4.1", "vIctim@example.com", 0},
+      {0, "127.0.4.1", "bystander@example.com", 2},    // other mailboxes are not held up
+      {8 * 60, "127.0.5.1", "victim@example.com", 3},  // a third of the day gives one back
+      {10, "127.0.5.1", "victim@example.com", 0},
+  };
+  std::size_t mails = 0;
+  for (const auto& step : steps) {
+    clock.advance_minutes(step.minutes_later);
+    const Reply reply = post_from(step.source, check_email_body(step.email));
+    EXPECT_EQ(reply.json, nlohmann::json({{"valid", step.valid}}))
+        << step.email << " " << reply.body;
+    if (step.valid != 0) ++mails;
+    EXPECT_EQ(outbox().size(), mails) << step.email;
+  }
 }
 
 TEST_F(ValidationPath, AnUnwritableOutboxRegistersNobody) {
