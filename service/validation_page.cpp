@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "service/form_body.h"
 #include "service/secret_token.h"
@@ -51,20 +52,27 @@ ServiceReply unavailable() {
   return page(503, "Try again later", paragraph("The service cannot confirm addresses right now."));
 }
 
+// The page for a link that cannot be used, or nothing for one that can.
+std::optional<ServiceReply> unusable_link(AccountStore::LinkOutcome::Kind kind) {
+  switch (kind) {
+    case AccountStore::LinkOutcome::Kind::Unknown:
+      return not_valid();
+    case AccountStore::LinkOutcome::Kind::Expired:
+      return expired();
+    case AccountStore::LinkOutcome::Kind::Validated:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ServiceReply validation_form_page(ServiceContext& context, const std::string& token) {
   if (!is_token_text(token)) return not_valid();
   try {
-    switch (
-        context.accounts.look_up_validation_link(secret_hash(token), context.clock.now_seconds())) {
-      case AccountStore::LinkOutcome::Kind::Unknown:
-        return not_valid();
-      case AccountStore::LinkOutcome::Kind::Expired:
-        return expired();
-      case AccountStore::LinkOutcome::Kind::Validated:
-        break;
-    }
+    const auto kind =
+        context.accounts.look_up_validation_link(secret_hash(token), context.clock.now_seconds());
+    if (auto refused = unusable_link(kind)) return *refused;
   } catch (const std::exception& error) {
     context.log.line(std::string("error: validate: ") + error.what());
     return unavailable();
@@ -85,14 +93,7 @@ ServiceReply validation_page(ServiceContext& context, std::string_view form_body
     std::string pass = random_hex(16);
     auto outcome =
         context.accounts.open_validation_link(secret_hash(*token), secret_hash(pass), now);
-    switch (outcome.kind) {
-      case AccountStore::LinkOutcome::Kind::Unknown:
-        return not_valid();
-      case AccountStore::LinkOutcome::Kind::Expired:
-        return expired();
-      case AccountStore::LinkOutcome::Kind::Validated:
-        break;
-    }
+    if (auto refused = unusable_link(outcome.kind)) return *refused;
     const int window = context.config.pass_window_minutes;
     context.passes.open(outcome.user_id, std::move(pass), std::move(outcome.client), now,
                         now + std::int64_t{window} * 60);

@@ -21,12 +21,7 @@ class ConcurrentActions : public ServiceFixture {
   void SetUp() override {
     ServiceFixture::SetUp();
     stop();
-    config.mail_limit_per_client = 0;
-    config.mail_limit_per_network = 0;
-    config.mail_limit_per_address = 0;
-    config.post_limit_per_client = 0;
-    config.post_limit_per_network = 0;
-    config.post_limit_per_address = 0;
+    lift_limits(config);
     start();
   }
   static std::string email(int poster, int player) {

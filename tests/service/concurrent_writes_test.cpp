@@ -16,11 +16,7 @@ class ConcurrentWrites : public ServiceFixture {
   void SetUp() override {
     ServiceFixture::SetUp();
     stop();
-    config.mail_limit_per_client = 0;
-    config.mail_limit_per_network = 0;
-    config.post_limit_per_client = 0;
-    config.post_limit_per_network = 0;
-    config.post_limit_per_address = 0;
+    lift_limits(config);
     start();
   }
   static std::string email(int i) { return "player" + std::to_string(i) + "@example.com"; }

@@ -81,6 +81,15 @@ void ServiceFixture::start() {
   while (!runtime_->running()) std::this_thread::yield();
 }
 
+void ServiceFixture::lift_limits(ServiceConfig& config) {
+  config.mail_limit_per_client = 0;
+  config.mail_limit_per_network = 0;
+  config.mail_limit_per_address = 0;
+  config.post_limit_per_client = 0;
+  config.post_limit_per_network = 0;
+  config.post_limit_per_address = 0;
+}
+
 void ServiceFixture::stop() {
   if (!runtime_) return;
   runtime_->stop();

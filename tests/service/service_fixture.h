@@ -48,6 +48,8 @@ class ServiceFixture : public ::testing::Test {
 
   void start();
   void stop();
+  // Turns every mail and post limit off, for tests of many players from one client.
+  static void lift_limits(ServiceConfig& config);
 
   Reply post(const std::string& body);
   Reply get(const std::string& target);
