@@ -13,6 +13,7 @@ std::string default_data_dir() {
 
 int parse_settings(int argc, char** argv, AppSettings& s) {
   CLI::App cli{"codeswap: swap friend codes and promotional keys for online games"};
+  cli.set_version_flag("--version", "codeswap " CODESWAP_VERSION);
   cli.add_option("--endpoint", s.endpoint, "URL of the code-exchange service (work.php)")
       ->envname("CODESWAP_ENDPOINT")->capture_default_str();
   cli.add_option("--salt-action-prefix", s.salts.action_prefix)->envname("CODESWAP_SALT_ACTION_PREFIX");

@@ -54,6 +54,7 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   c.data_dir = default_service_data_dir();
 
   CLI::App app{"codeswap-service: the code-exchange service of the codeswap app"};
+  app.set_version_flag("--version", "codeswap-service " CODESWAP_VERSION);
   app.option_defaults()->always_capture_default();
   const auto text = [&](const char* flag, std::string& value, const char* env, const char* help) {
     app.add_option(flag, value, help)->envname(env);

@@ -189,6 +189,14 @@ std::vector<std::string> AssetStore::default_font_dirs() {
 
 std::string AssetStore::default_dir() {
   if (const char* d = std::getenv("CODESWAP_ASSET_DIR")) return d;
+  // An installed program finds its art beside its own folder: PREFIX/bin and PREFIX/share/codeswap.
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "codeswap";
+    SDL_free(base);
+    std::error_code error;
+    if (std::filesystem::exists(installed / "manifest.json", error))
+      return std::filesystem::weakly_canonical(installed, error).string();
+  }
 #ifdef CODESWAP_DEFAULT_ASSET_DIR
   return CODESWAP_DEFAULT_ASSET_DIR;
 #else
