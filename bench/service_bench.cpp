@@ -21,7 +21,7 @@
 
 #include "common/request_digest.h"
 #include "service/clock.h"
-#include "service/http_server.h"
+#include "service/http/http_server.h"
 #include "service/service_runtime.h"
 
 namespace codeswap {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "service/clock.h"
-#include "service/listen_address.h"
+#include "service/http/listen_address.h"
 #include "service/service_options.h"
 #include "service/service_runtime.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 // Everything the request handlers share, built once by ServiceRuntime.
 
-#include "service/account_store.h"
-#include "service/catalogue_store.h"
 #include "service/clock.h"
-#include "service/code_store.h"
-#include "service/mailer.h"
-#include "service/pass_window.h"
-#include "service/request_limits.h"
+#include "service/limits/pass_window.h"
+#include "service/limits/request_limits.h"
+#include "service/mail/mailer.h"
 #include "service/service_config.h"
 #include "service/service_log.h"
+#include "service/store/account_store.h"
+#include "service/store/catalogue_store.h"
+#include "service/store/code_store.h"
 
 namespace codeswap {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "service/listen_address.h"
-#include "service/utf8_text.h"
+#include "service/http/listen_address.h"
+#include "service/text/utf8_text.h"
 
 namespace codeswap {
 

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "service/catalogue_file.h"
-#include "service/http_routes.h"
-#include "service/mail_queue.h"
-#include "service/outbox_mailer.h"
-#include "service/private_store_files.h"
+#include "service/http/http_routes.h"
+#include "service/mail/mail_queue.h"
+#include "service/mail/outbox_mailer.h"
+#include "service/mail/smtp_mailer.h"
 #include "service/secret_token.h"
-#include "service/smtp_mailer.h"
-#include "service/sqlite_error.h"
+#include "service/store/catalogue_file.h"
+#include "service/store/sqlite/private_store_files.h"
+#include "service/store/sqlite/sqlite_error.h"
 
 namespace codeswap {
 

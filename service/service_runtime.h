@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "service/http_server.h"
+#include "service/http/http_server.h"
 #include "service/service_config.h"
 #include "service/service_context.h"
 

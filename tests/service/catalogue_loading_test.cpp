@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "service/catalogue_file.h"
-#include "service/sqlite_connection.h"
-#include "service/store_schema.h"
+#include "service/store/catalogue_file.h"
+#include "service/store/sqlite/sqlite_connection.h"
+#include "service/store/sqlite/store_schema.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {

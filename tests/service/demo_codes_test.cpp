@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "service/catalogue_file.h"
+#include "service/store/catalogue_file.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {

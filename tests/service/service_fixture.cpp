@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "common/request_digest.h"
-#include "service/sqlite_connection.h"
+#include "service/store/sqlite/sqlite_connection.h"
 #include "tests/service/raw_client_fixture.h"
 
 namespace codeswap {

@@ -1,0 +1,52 @@
+#include "service/actions/list_friend_codes_action.h"
+
+#include "service/actions/action_checks.h"
+#include "service/text/field_rules.h"
+#include "service/text/json_writer.h"
+
+namespace codeswap {
+
+ServiceReply list_friend_codes_action(ServiceContext& context, const ActionRequest& request) {
+  const FormBody& form = request.form;
+  if (auto missing =
+          require_pairs(form, {"email", "pass", "regal", "noreciprocal", "nouniversal", "a"})) {
+    return *missing;
+  }
+  if (!has_address_digest(form, context.config.salts, DigestKind::Read)) {
+    return ServiceReply::refusal(403, "bad digest");
+  }
+  const auto game_id = parse_decimal(*form.find("regal"));
+  if (!game_id || *game_id == 0) return ServiceReply::refusal(400, "bad regal");
+
+  // Pass "0" is a player without a pass (not registered, or not validated yet): the public
+  // list, with no code left out and nothing marked.
+  std::int64_t asker_id = 0;
+  const std::string& pass = *form.find("pass");
+  if (pass != "0") {
+    const std::string& email = *form.find("email");
+    const auto player =
+        is_email_address(email) ? context.accounts.find_player(email, pass) : std::nullopt;
+    if (!player) return ServiceReply::refusal(403, "bad pass");
+    asker_id = *player;
+  }
+
+  const auto codes = context.codes.list(*game_id, asker_id, context.config.max_codes);
+  if (!codes) return ServiceReply::refusal(404, "no such game");
+  JsonWriter json;
+  json.begin_object().member("error", codes->empty() ? 1 : 0).key("data").begin_array();
+  for (const auto& code : *codes) {
+    json.begin_object();
+    json.member("idgame", code.game_id);
+    json.member("idd", code.id);
+    json.member("code", code.code);
+    json.member("iduser", code.user_id);
+    json.member("eachother", code.eachother ? 1 : 0);
+    json.end_object();
+  }
+  json.end_array().end_object();
+  ServiceReply reply;
+  reply.body = json.take();
+  return reply;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,52 @@
+#include "service/actions/post_your_key_action.h"
+
+#include "service/actions/action_checks.h"
+#include "service/text/field_rules.h"
+
+namespace codeswap {
+
+namespace {
+constexpr int kUserNotValid = 2;
+}
+
+ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& request) {
+  const FormBody& form = request.form;
+  if (auto missing = require_pairs(form, {"email", "pass", "regal", "key", "repost", "a"})) {
+    return *missing;
+  }
+  if (!has_address_digest(form, context.config.salts, DigestKind::Write)) {
+    return ServiceReply::refusal(403, "bad digest");
+  }
+  const auto game_id = parse_decimal(*form.find("regal"));
+  if (!game_id || *game_id == 0) return ServiceReply::refusal(400, "bad regal");
+  const std::string& code = *form.find("key");
+  if (!is_code_text(code)) return ServiceReply::refusal(400, "bad code");
+  const std::string& repost = *form.find("repost");
+  if (repost != "0" && repost != "1") return ServiceReply::refusal(400, "bad repost");
+
+  // The client's buckets are charged first, as they shield the store; the address's only for a
+  // post with the address's pass, so nobody else can use up a player's posts, and only a
+  // checked address ever becomes a key.
+  if (!context.limits.post_from(request.client)) {
+    return ServiceReply::refusal(429, "too many posts");
+  }
+  const std::string& email = *form.find("email");
+  const auto player = is_email_address(email)
+                          ? context.accounts.find_player(email, *form.find("pass"))
+                          : std::nullopt;
+  if (!player) return ServiceReply::json({{"error", kUserNotValid}});
+  if (!context.limits.post_by(email)) {
+    return ServiceReply::refusal(429, "too many posts");
+  }
+
+  const auto outcome =
+      context.codes.post(*player, *game_id, code, repost == "1", context.clock.now_seconds(),
+                         std::int64_t{context.config.cooldown_minutes} * 60);
+  if (outcome.result == CodeStore::PostResult::NoGame) {
+    return ServiceReply::refusal(404, "no such game");
+  }
+  return ServiceReply::json(
+      {{"error", static_cast<int>(outcome.result)}, {"id_codeadded", outcome.code_id}});
+}
+
+}  // namespace codeswap

@@ -1,0 +1,109 @@
+#include "service/actions/validation_page.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "service/secret_token.h"
+#include "service/text/form_body.h"
+
+namespace codeswap {
+
+namespace {
+
+ServiceReply page(int status, const std::string& title, const std::string& content) {
+  ServiceReply reply;
+  reply.status = status;
+  reply.content_type = "text/html; charset=utf-8";
+  reply.body =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      "<title>" +
+      title +
+      "</title>"
+      "<style>body{background:#000;color:#fff;font-family:sans-serif;text-align:center;"
+      "padding:3em 1em}h1{color:#ffa040}p{color:#c0c0c0}"
+      "button{background:#ffa040;color:#000;border:0;border-radius:.4em;font-size:1.2em;"
+      "padding:.6em 1.6em}</style></head>"
+      "<body><h1>" +
+      title + "</h1>" + content + "</body></html>\n";
+  return reply;
+}
+
+std::string paragraph(const std::string& text) { return "<p>" + text + "</p>"; }
+
+// Only [0-9a-f] gets here, so the token goes into the page as it is.
+bool is_token_text(const std::string& token) {
+  return token.size() == 64 && std::all_of(token.begin(), token.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+ServiceReply not_valid() {
+  return page(404, "Link not valid", paragraph("This link is not valid or has been used already."));
+}
+
+ServiceReply expired() {
+  return page(410, "Link expired",
+              paragraph("This link has expired. Open the app and ask for a new one."));
+}
+
+ServiceReply unavailable() {
+  return page(503, "Try again later", paragraph("The service cannot confirm addresses right now."));
+}
+
+// The page for a link that cannot be used, or nothing for one that can.
+std::optional<ServiceReply> unusable_link(AccountStore::LinkOutcome::Kind kind) {
+  switch (kind) {
+    case AccountStore::LinkOutcome::Kind::Unknown:
+      return not_valid();
+    case AccountStore::LinkOutcome::Kind::Expired:
+      return expired();
+    case AccountStore::LinkOutcome::Kind::Validated:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ServiceReply validation_form_page(ServiceContext& context, const std::string& token) {
+  if (!is_token_text(token)) return not_valid();
+  try {
+    const auto kind =
+        context.accounts.look_up_validation_link(secret_hash(token), context.clock.now_seconds());
+    if (auto refused = unusable_link(kind)) return *refused;
+  } catch (const std::exception& error) {
+    context.log.line(std::string("error: validate: ") + error.what());
+    return unavailable();
+  }
+  return page(200, "Confirm your address",
+              paragraph("Press the button to confirm this address for the app.") +
+                  "<form method=\"post\" action=\"/validate\">"
+                  "<input type=\"hidden\" name=\"token\" value=\"" +
+                  token + "\"><button type=\"submit\">Confirm</button></form>");
+}
+
+ServiceReply validation_page(ServiceContext& context, std::string_view form_body) {
+  const auto form = FormBody::decode(form_body);
+  const std::string* token = form ? form->find("token") : nullptr;
+  if (!token || !is_token_text(*token)) return not_valid();
+  try {
+    const std::int64_t now = context.clock.now_seconds();
+    std::string pass = random_hex(16);
+    auto outcome =
+        context.accounts.open_validation_link(secret_hash(*token), secret_hash(pass), now);
+    if (auto refused = unusable_link(outcome.kind)) return *refused;
+    const int window = context.config.pass_window_minutes;
+    context.passes.open(outcome.user_id, std::move(pass), std::move(outcome.client), now,
+                        now + std::int64_t{window} * 60);
+    return page(200, "Address confirmed",
+                paragraph("Go back to the app within " + std::to_string(window) +
+                          " minutes to finish: it will pick up the confirmation by itself."));
+  } catch (const std::exception& error) {
+    context.log.line(std::string("error: validate: ") + error.what());
+    return unavailable();
+  }
+}
+
+}  // namespace codeswap

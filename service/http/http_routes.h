@@ -1,0 +1,20 @@
+#pragma once
+// Maps the HTTP surface onto the handlers: POST /work.php, GET and POST /validate, GET /health,
+// and a "default" refusal for everything else. HEAD is answered like GET, without the body.
+
+#include <functional>
+
+#include "service/http/http_exchange.h"
+#include "service/http/service_reply.h"
+#include "service/service_context.h"
+
+namespace codeswap {
+
+// `healthy` answers whether the store can be reached.
+ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
+                           const std::function<bool()>& healthy);
+
+// True for the requests that may wait on the mail server.
+bool request_may_wait(const HttpRequest& request);
+
+}  // namespace codeswap

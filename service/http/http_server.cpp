@@ -1,0 +1,386 @@
+#include "service/http/http_server.h"
+
+#include <algorithm>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace codeswap {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr std::size_t kFirstRead = 4096;
+constexpr auto kLingerAfterClose = std::chrono::seconds(2);
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+
+// Control bytes and bytes outside ASCII are shown as \xNN, so a request line can never move the
+// cursor of whoever reads the log or pass for another line.
+std::string escape_for_log(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7e || c == '\\') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string address_text(const net::ip::address& address) {
+  if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+    return net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()).to_string();
+  }
+  return address.to_string();
+}
+
+std::optional<std::string> parse_address(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  boost::system::error_code error;
+  const auto address = net::ip::make_address(std::string(text), error);
+  if (error) return std::nullopt;
+  return address_text(address);
+}
+
+// A Transfer-Encoding other than a final "chunked" leaves the body's end unknown.
+bool has_unusable_transfer_encoding(const http::request<http::string_body>& request) {
+  const auto field = request.find(http::field::transfer_encoding);
+  return field != request.end() && !request.chunked();
+}
+
+}  // namespace
+
+class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(HttpServer& server, tcp::socket socket, std::string peer)
+      : server_(server),
+        stream_(std::move(socket)),
+        peer_(std::move(peer)),
+        buffer_(server.settings_.max_head_bytes + server.settings_.max_body_bytes + kFirstRead) {}
+  ~Connection() { server_.release(peer_); }
+
+  void start() { wait_for_request(); }
+
+ private:
+  const HttpServerSettings& settings() const { return server_.settings_; }
+
+  // Between requests only the idle time-out runs; the request's own deadline starts with its
+  // first byte. Bytes already read (a pipelined request) start it at once.
+  void wait_for_request() {
+    if (buffer_.size() > 0) return read_head();
+    stream_.expires_after(settings().idle_timeout);
+    stream_.async_read_some(
+        buffer_.prepare(kFirstRead),
+        [self = shared_from_this()](beast::error_code error, std::size_t length) {
+          if (error) return self->close();
+          self->buffer_.commit(length);
+          self->read_head();
+        });
+  }
+
+  void read_head() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(settings().max_head_bytes));
+    parser_->body_limit(settings().max_body_bytes);
+    stream_.expires_after(settings().request_timeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              self->on_head(error);
+                            });
+  }
+
+  void on_head(beast::error_code error) {
+    if (error) return refuse_after(error);
+    const auto& request = parser_->get();
+    if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
+        settings().max_header_fields) {
+      return refuse(431, "header fields too large");
+    }
+    if (has_unusable_transfer_encoding(request)) return refuse(400, "bad transfer encoding");
+    if (parser_->is_done()) return dispatch();
+    if (beast::iequals(request[http::field::expect], "100-continue")) {
+      auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                        request.version());
+      http::async_write(stream_, *interim,
+                        [self = shared_from_this(), interim](beast::error_code error, std::size_t) {
+                          if (error) return self->close();
+                          self->read_body();
+                        });
+      return;
+    }
+    read_body();
+  }
+
+  void read_body() {
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) {
+                       if (error) return self->refuse_after(error);
+                       self->dispatch();
+                     });
+  }
+
+  // A request that could not be read: refused with a reason where the client may still be
+  // listening, else dropped.
+  void refuse_after(beast::error_code error) {
+    if (error == http::error::header_limit) return refuse(431, "header fields too large");
+    if (error == http::error::body_limit) return refuse(413, "body too large");
+    // A client that went away or ran out of time is past listening.
+    if (error == http::error::end_of_stream || error == http::error::partial_message) {
+      return close();
+    }
+    if (error.category() == http::make_error_code(http::error::bad_method).category()) {
+      return refuse(400, "bad request");
+    }
+    close();
+  }
+
+  void refuse(int status, std::string_view reason) {
+    keep_alive_ = false;
+    if (parser_ && parser_->is_header_done()) {
+      const auto& request = parser_->get();
+      method_ = std::string(request.method_string());
+      path_ = std::string(request.target().substr(0, request.target().find('?')));
+      version_ = request.version();
+    }
+    respond(ServiceReply::refusal(status, reason));
+  }
+
+  void dispatch() {
+    auto& message = parser_->get();
+    keep_alive_ = message.keep_alive();
+    version_ = message.version();
+    HttpRequest request;
+    request.method = std::string(message.method_string());
+    const std::string_view target(message.target().data(), message.target().size());
+    const auto question = target.find('?');
+    request.path = std::string(target.substr(0, question));
+    if (question != std::string_view::npos)
+      request.query = std::string(target.substr(question + 1));
+    request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
+    request.body = std::move(message.body());
+    method_ = request.method;
+    path_ = request.path;
+    client_ = request.client;
+    parser_.reset();
+
+    if (!server_.may_wait_ || !server_.may_wait_(request)) {
+      return respond(server_.answer(request));
+    }
+    net::post(server_.workers_, [self = shared_from_this(), request = std::move(request)] {
+      ServiceReply reply = self->server_.answer(request);
+      net::post(self->stream_.get_executor(),
+                [self, reply = std::move(reply)]() mutable { self->respond(std::move(reply)); });
+    });
+  }
+
+  void respond(ServiceReply reply) {
+    if (server_.logger_) {
+      server_.logger_(HttpLogEntry{
+          client_.empty() ? peer_ : client_, method_.empty() ? "-" : escape_for_log(method_),
+          path_.empty() ? "-" : escape_for_log(path_), reply.status, reply.body.size()});
+    }
+    auto response = std::make_shared<http::response<http::string_body>>();
+    response->version(version_);
+    response->result(static_cast<unsigned>(reply.status));
+    response->set(http::field::content_type, reply.content_type);
+    response->keep_alive(keep_alive_);
+    const std::size_t length = reply.body.size();
+    if (method_ != "HEAD") response->body() = std::move(reply.body);
+    response->content_length(length);
+    stream_.expires_after(settings().write_timeout);
+    http::async_write(stream_, *response,
+                      [self = shared_from_this(), response](beast::error_code error, std::size_t) {
+                        if (error) return self->close();
+                        self->method_.clear();
+                        self->path_.clear();
+                        self->client_.clear();
+                        if (!self->keep_alive_) return self->close_after_reply();
+                        self->wait_for_request();
+                      });
+  }
+
+  // Half-closes and reads what the client still sends for a moment, so that closing with
+  // unread bytes does not reset the connection before the client has read the reply.
+  void close_after_reply() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingerAfterClose);
+    drain();
+  }
+
+  void drain() {
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              if (error) return self->close();
+                              self->drain();
+                            });
+  }
+
+  void close() {
+    beast::error_code ignored;
+    stream_.socket().close(ignored);
+  }
+
+  HttpServer& server_;
+  beast::tcp_stream stream_;
+  std::string peer_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  bool keep_alive_ = false;
+  unsigned version_ = 11;
+  std::string method_;
+  std::string path_;
+  std::string client_;
+};
+
+HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may_wait,
+                       Logger logger)
+    : settings_(std::move(settings)),
+      handler_(std::move(handler)),
+      may_wait_(std::move(may_wait)),
+      logger_(std::move(logger)),
+      workers_(static_cast<std::size_t>(std::max(1, settings_.worker_threads))) {
+  for (int i = 0; i < std::max(1, settings_.loop_threads); ++i) {
+    loops_.push_back(std::make_unique<net::io_context>(1));
+    keep_running_.emplace_back(loops_.back()->get_executor());
+  }
+  acceptor_.emplace(*loops_.front());
+}
+
+HttpServer::~HttpServer() {
+  stop();
+  workers_.join();
+}
+
+ServiceReply HttpServer::answer(const HttpRequest& request) const {
+  try {
+    return handler_ ? handler_(request) : ServiceReply::refusal(404, "not found");
+  } catch (const std::exception&) {
+    return ServiceReply::refusal(503, "unavailable");
+  }
+}
+
+int HttpServer::bind_and_listen(const std::string& host, int port) {
+  if (port < 0 || port > 65535) return -1;
+  boost::system::error_code error;
+  tcp::endpoint endpoint;
+  if (const auto address = net::ip::make_address(host, error); !error) {
+    endpoint = tcp::endpoint(address, static_cast<unsigned short>(port));
+  } else {
+    tcp::resolver resolver(*loops_.front());
+    const auto found = resolver.resolve(host, std::to_string(port), error);
+    if (error || found.empty()) return -1;
+    endpoint = *found.begin();
+  }
+  acceptor_->open(endpoint.protocol(), error);
+  if (error) return -1;
+  acceptor_->set_option(net::socket_base::reuse_address(true), error);
+  acceptor_->bind(endpoint, error);
+  if (!error) acceptor_->listen(1024, error);
+  if (error) {
+    acceptor_->close(error);
+    return -1;
+  }
+  return acceptor_->local_endpoint().port();
+}
+
+bool HttpServer::run() {
+  if (!acceptor_->is_open() || stopped_) return false;
+  accept_next();
+  running_ = true;
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < loops_.size(); ++i) {
+    threads.emplace_back([this, i] { loops_[i]->run(); });
+  }
+  loops_.front()->run();
+  for (auto& thread : threads) thread.join();
+  running_ = false;
+  return true;
+}
+
+void HttpServer::stop() {
+  stopped_ = true;
+  for (auto& loop : loops_) loop->stop();
+}
+
+void HttpServer::accept_next() {
+  // Connections are dealt out to the loops in turn; each stays on its loop for its life.
+  net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
+  acceptor_->async_accept(loop, [this, &loop](boost::system::error_code error, tcp::socket socket) {
+    if (error == net::error::operation_aborted || !acceptor_->is_open()) return;
+    if (error) {
+      // Out of descriptors, most likely: wait a moment instead of spinning.
+      auto timer = std::make_shared<net::steady_timer>(*loops_.front(), kAcceptRetry);
+      timer->async_wait([this, timer](boost::system::error_code) { accept_next(); });
+      return;
+    }
+    boost::system::error_code ignored;
+    const auto remote = socket.remote_endpoint(ignored);
+    std::string peer = address_text(remote.address());
+    if (!ignored && admit(peer)) {
+      socket.set_option(tcp::no_delay(true), ignored);
+      auto connection = std::make_shared<Connection>(*this, std::move(socket), std::move(peer));
+      // Started on its own loop, which alone touches it from then on.
+      net::post(loop, [connection] { connection->start(); });
+    } else {
+      socket.close(ignored);
+    }
+    accept_next();
+  });
+}
+
+bool HttpServer::admit(const std::string& peer) {
+  std::lock_guard lock(connections_mutex_);
+  if (connections_ >= settings_.max_connections) return false;
+  const auto it = connections_by_peer_.find(peer);
+  const int mine = it == connections_by_peer_.end() ? 0 : it->second;
+  // A load balancer carries many players' connections.
+  if (mine >= settings_.max_connections_per_client && !settings_.trusted_proxies.count(peer)) {
+    return false;
+  }
+  ++connections_by_peer_[peer];
+  ++connections_;
+  return true;
+}
+
+void HttpServer::release(const std::string& peer) {
+  std::lock_guard lock(connections_mutex_);
+  const auto it = connections_by_peer_.find(peer);
+  if (it == connections_by_peer_.end()) return;
+  --connections_;
+  if (--it->second == 0) connections_by_peer_.erase(it);
+}
+
+std::string HttpServer::client_of(const std::string& peer, const std::string& forwarded_for) const {
+  if (forwarded_for.empty() || !settings_.trusted_proxies.count(peer)) return peer;
+  // The nearest address that is not one of our own proxies is the one a player could not forge.
+  std::string_view rest = forwarded_for;
+  while (!rest.empty()) {
+    const auto comma = rest.rfind(',');
+    const std::string_view item = comma == std::string_view::npos ? rest : rest.substr(comma + 1);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
+    const auto address = parse_address(item);
+    if (!address) return peer;
+    if (!settings_.trusted_proxies.count(*address)) return *address;
+  }
+  return peer;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,66 @@
+#include "service/limits/rate_limiter.h"
+
+#include <algorithm>
+
+namespace codeswap {
+
+RateLimiter::RateLimiter(const Clock& clock, int limit, std::int64_t window_seconds,
+                         std::size_t max_keys)
+    : clock_(clock),
+      limit_(limit),
+      refill_per_second_(window_seconds > 0 ? static_cast<double>(limit) / window_seconds : 0),
+      max_keys_(max_keys) {}
+
+bool RateLimiter::allow(const std::string& key) {
+  if (limit_ <= 0) return true;
+  const std::int64_t now = clock_.now_seconds();
+  std::lock_guard lock(mutex_);
+  Bucket* found = bucket(key, now, true);
+  if (!found || found->tokens < 1) return false;
+  found->tokens -= 1;
+  return true;
+}
+
+bool RateLimiter::has_room(const std::string& key) {
+  if (limit_ <= 0) return true;
+  const std::int64_t now = clock_.now_seconds();
+  std::lock_guard lock(mutex_);
+  if (const Bucket* found = bucket(key, now, false)) return found->tokens >= 1;
+  return buckets_.size() < max_keys_;
+}
+
+bool RateLimiter::allow_all(std::initializer_list<Charge> charges) {
+  for (const auto& charge : charges) {
+    if (!charge.limiter.has_room(charge.key)) return false;
+  }
+  bool allowed = true;
+  for (const auto& charge : charges) allowed = charge.limiter.allow(charge.key) && allowed;
+  return allowed;
+}
+
+RateLimiter::Bucket* RateLimiter::bucket(const std::string& key, std::int64_t now, bool create) {
+  if (now - last_sweep_ >= 60) sweep(now);
+  auto it = buckets_.find(key);
+  if (it == buckets_.end()) {
+    // A full table is swept at most once a second, so a flood does not sweep on every call.
+    if (buckets_.size() >= max_keys_ && now != last_sweep_) sweep(now);
+    if (buckets_.size() >= max_keys_ || !create) return nullptr;
+    return &buckets_.emplace(key, Bucket{limit_, now}).first->second;
+  }
+  Bucket& found = it->second;
+  const auto elapsed = static_cast<double>(std::max<std::int64_t>(0, now - found.updated));
+  found.tokens = std::min(limit_, found.tokens + elapsed * refill_per_second_);
+  found.updated = now;
+  return &found;
+}
+
+void RateLimiter::sweep(std::int64_t now) {
+  last_sweep_ = now;
+  std::erase_if(buckets_, [&](const auto& entry) {
+    const double refilled =
+        entry.second.tokens + static_cast<double>(now - entry.second.updated) * refill_per_second_;
+    return refilled >= limit_;
+  });
+}
+
+}  // namespace codeswap

@@ -1,0 +1,75 @@
+#include "service/mail/mail_message.h"
+
+#include <ctime>
+
+#include "service/secret_token.h"
+
+namespace codeswap {
+
+namespace {
+
+std::string rfc5322_date(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+  return text;
+}
+
+// Header values come from settings and validated addresses; a line break would start a new
+// header, so none may pass.
+std::string header_value(const std::string& value) {
+  std::string clean;
+  for (const char c : value) {
+    if (c != '\r' && c != '\n') clean.push_back(c);
+  }
+  return clean;
+}
+
+std::string domain_of(const std::string& address) {
+  const auto at = address.rfind('@');
+  return at == std::string::npos ? "localhost" : header_value(address.substr(at + 1));
+}
+
+}  // namespace
+
+std::string MailMessage::to_rfc5322() const {
+  std::string text;
+  text += "From: " + header_value(from) + "\r\n";
+  text += "To: " + header_value(to) + "\r\n";
+  text += "Subject: " + header_value(subject) + "\r\n";
+  text += "Date: " + rfc5322_date(date) + "\r\n";
+  text += "Message-ID: <" + random_hex(12) + "@" + domain_of(from) + ">\r\n";
+  text += "MIME-Version: 1.0\r\n";
+  text += "Content-Type: text/plain; charset=utf-8\r\n";
+  text += "Content-Transfer-Encoding: 8bit\r\n";
+  text += "\r\n";
+  std::size_t start = 0;
+  while (start < body.size()) {
+    auto end = body.find('\n', start);
+    if (end == std::string::npos) end = body.size();
+    std::string line = body.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line + "\r\n";
+    start = end + 1;
+  }
+  return text;
+}
+
+MailMessage validation_mail(const std::string& from, const std::string& to, const std::string& link,
+                            int token_life_hours, int pass_window_minutes, std::int64_t now) {
+  MailMessage mail;
+  mail.from = from;
+  mail.to = to;
+  mail.subject = "Confirm your address for codeswap";
+  mail.date = now;
+  mail.body =
+      "Hello,\n\nto confirm your address and start posting friend codes, open this link:\n\n" +
+      link + "\n\nThe link works once and expires in " + std::to_string(token_life_hours) +
+      " hours. After opening it, go back to the app within " + std::to_string(pass_window_minutes) +
+      " minutes.\n\nIf you did not ask for this, ignore this mail.\n";
+  return mail;
+}
+
+}  // namespace codeswap

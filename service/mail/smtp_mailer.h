@@ -1,0 +1,30 @@
+#pragma once
+// Sends mail through an SMTP server with libcurl ("smtp://host:587" with STARTTLS when the
+// server offers it, "smtps://host:465" for TLS from the start). With a user name the
+// connection must be encrypted, so a password never crosses the network in the clear.
+
+#include <string>
+
+#include "service/mail/mailer.h"
+#include "service/service_log.h"
+
+namespace codeswap {
+
+struct SmtpSettings {
+  std::string url;
+  std::string from;  // bare address for the envelope and the From header
+  std::string user;
+  std::string password;
+};
+
+class SmtpMailer : public Mailer {
+ public:
+  SmtpMailer(SmtpSettings settings, ServiceLog& log) : settings_(std::move(settings)), log_(log) {}
+  bool send(const MailMessage& message) override;
+
+ private:
+  SmtpSettings settings_;
+  ServiceLog& log_;
+};
+
+}  // namespace codeswap

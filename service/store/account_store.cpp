@@ -1,0 +1,175 @@
+#include "service/store/account_store.h"
+
+#include "service/secret_token.h"
+#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/text/field_rules.h"
+
+namespace codeswap {
+
+std::optional<AccountStore::User> AccountStore::find_user(const std::string& email) {
+  auto connection = pool_.acquire();
+  // The oldest account of the address, as record_validation_mail picks it.
+  auto query = connection->query(
+      "SELECT id, validated FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
+  query.bind(1, email);
+  if (!query.next()) return std::nullopt;
+  return User{query.int64(0), query.int64(1) != 0};
+}
+
+std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
+                                                      const std::string& pass) {
+  constexpr std::size_t kMostRemembered = 100000;
+  const std::string pass_hash = secret_hash(pass);
+  const std::string key = address_key(email) + '\n' + pass_hash;
+  {
+    std::lock_guard lock(players_mutex_);
+    if (const auto it = known_players_.find(key); it != known_players_.end()) return it->second;
+  }
+  std::int64_t user_id = 0;
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT u.id FROM users u JOIN passes p ON p.user_id = u.id "
+        "WHERE u.email = ?1 COLLATE NOCASE AND u.validated = 1 AND p.pass_hash = ?2");
+    query.bind(1, email).bind(2, pass_hash);
+    if (!query.next()) return std::nullopt;
+    user_id = query.int64(0);
+  }
+  std::lock_guard lock(players_mutex_);
+  if (known_players_.size() >= kMostRemembered) known_players_.clear();
+  known_players_.emplace(key, user_id);
+  return user_id;
+}
+
+AccountStore::MailRecord AccountStore::record_validation_mail(
+    const std::string& email, const std::string& client, std::int64_t now,
+    std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
+    const std::function<bool()>& within_limits) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  MailRecord record;
+  std::optional<std::int64_t> user_id;
+  {
+    // Stores written before addresses were compared without case may hold several variants
+    // of one address: the oldest is the account, and a mail to any of them starts the interval.
+    auto query = connection->query(
+        "SELECT id, last_mail_at, "
+        "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE) "
+        "FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
+    query.bind(1, email);
+    if (query.next()) {
+      if (now - query.int64(2) < interval_seconds) return record;
+      user_id = query.int64(0);
+      record.previous_mail_at = query.int64(1);
+    }
+  }
+  if (!within_limits()) {
+    record.outcome = MailOutcome::Limited;
+    return record;
+  }
+  const bool registered = !user_id;
+  if (registered) {
+    connection->query("INSERT INTO users (email, created_at, last_mail_at) VALUES (?1, ?2, ?2)")
+        .bind(1, email)
+        .bind(2, now)
+        .run();
+    auto query = connection->query("SELECT id FROM users WHERE email = ?1");
+    query.bind(1, email);
+    query.next();
+    user_id = query.int64(0);
+  } else {
+    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2")
+        .bind(1, now)
+        .bind(2, *user_id)
+        .run();
+  }
+  connection->query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
+  connection
+      ->query(
+          "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client) "
+          "VALUES (?1, ?2, ?3, ?4)")
+      .bind(1, token_hash)
+      .bind(2, *user_id)
+      .bind(3, expires_at)
+      .bind(4, client)
+      .run();
+  transaction.commit();
+  record.outcome = registered ? MailOutcome::Registered : MailOutcome::Resent;
+  record.user_id = *user_id;
+  record.mailed_at = now;
+  record.token_hash = token_hash;
+  return record;
+}
+
+void AccountStore::withdraw_validation_mail(const MailRecord& record) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+      .bind(1, record.token_hash)
+      .run();
+  if (record.outcome == MailOutcome::Registered) {
+    // Passes, codes and copies all need a validated account, so an unvalidated one without
+    // links holds nothing else.
+    connection
+        ->query(
+            "DELETE FROM users WHERE id = ?1 AND validated = 0 AND last_mail_at = ?2 "
+            "AND NOT EXISTS (SELECT 1 FROM validation_tokens WHERE user_id = ?1)")
+        .bind(1, record.user_id)
+        .bind(2, record.mailed_at)
+        .run();
+  } else {
+    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2 AND last_mail_at = ?3")
+        .bind(1, record.previous_mail_at)
+        .bind(2, record.user_id)
+        .bind(3, record.mailed_at)
+        .run();
+  }
+  transaction.commit();
+}
+
+AccountStore::LinkOutcome::Kind AccountStore::look_up_validation_link(const std::string& token_hash,
+                                                                      std::int64_t now) {
+  auto connection = pool_.acquire();
+  auto query = connection->query("SELECT expires_at FROM validation_tokens WHERE token_hash = ?1");
+  query.bind(1, token_hash);
+  if (!query.next()) return LinkOutcome::Kind::Unknown;
+  return query.int64(0) <= now ? LinkOutcome::Kind::Expired : LinkOutcome::Kind::Validated;
+}
+
+AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
+                                                             const std::string& pass_hash,
+                                                             std::int64_t now) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  LinkOutcome outcome;
+  std::int64_t expires_at = 0;
+  {
+    auto query = connection->query(
+        "SELECT user_id, expires_at, client FROM validation_tokens WHERE token_hash = ?1");
+    query.bind(1, token_hash);
+    if (!query.next()) return outcome;
+    outcome.user_id = query.int64(0);
+    expires_at = query.int64(1);
+    outcome.client = query.text(2);
+  }
+  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+      .bind(1, token_hash)
+      .run();
+  if (expires_at <= now) {
+    outcome.kind = LinkOutcome::Kind::Expired;
+  } else {
+    outcome.kind = LinkOutcome::Kind::Validated;
+    connection->query("UPDATE users SET validated = 1 WHERE id = ?1")
+        .bind(1, outcome.user_id)
+        .run();
+    connection->query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, pass_hash)
+        .bind(2, outcome.user_id)
+        .bind(3, now)
+        .run();
+  }
+  transaction.commit();
+  return outcome;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,76 @@
+#pragma once
+// Players in the store: registration, validation links and passes. Links and passes are kept
+// only as hashes. Addresses are compared without case: all variants are one account, stored as
+// first written.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "service/store/sqlite/connection_pool.h"
+
+namespace codeswap {
+
+class AccountStore {
+ public:
+  struct User {
+    std::int64_t id = 0;
+    bool validated = false;
+  };
+
+  enum class MailOutcome { Registered, Resent, TooSoon, Limited };
+
+  // What record_validation_mail wrote, so that it can be taken back if the mail fails.
+  struct MailRecord {
+    MailOutcome outcome = MailOutcome::TooSoon;
+    std::int64_t user_id = 0;
+    std::int64_t mailed_at = 0;
+    std::int64_t previous_mail_at = 0;
+    std::string token_hash;
+  };
+
+  struct LinkOutcome {
+    enum class Kind { Validated, Unknown, Expired } kind = Kind::Unknown;
+    std::int64_t user_id = 0;
+    std::string client;  // the client address that asked for the link
+  };
+
+  explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
+
+  std::optional<User> find_user(const std::string& email);
+
+  // The validated player with this address who holds this pass, or nothing. Passes are never
+  // taken back, so a player once found is remembered and later asks need no store read.
+  std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
+
+  // Registers the address if it is new and stores a validation link for it, with the client
+  // address that asked, unless a mail went to the address less than `interval_seconds` ago or
+  // `within_limits` (asked only when a mail is due) says no. Committed before the mail is
+  // sent, so that no write lock is held while a mail server is slow.
+  MailRecord record_validation_mail(const std::string& email, const std::string& client,
+                                    std::int64_t now, std::int64_t interval_seconds,
+                                    const std::string& token_hash, std::int64_t expires_at,
+                                    const std::function<bool()>& within_limits);
+
+  // Takes back a recorded mail that was never handed to the mail server: its link goes, the
+  // mail interval is as before, and an account it registered goes too. Only what is still as
+  // recorded is touched, so a later mail or a validation in between is kept.
+  void withdraw_validation_mail(const MailRecord& record);
+
+  // What opening the link would find, changing nothing.
+  LinkOutcome::Kind look_up_validation_link(const std::string& token_hash, std::int64_t now);
+
+  // Uses up a validation link: marks its player validated and stores the new pass's hash.
+  LinkOutcome open_validation_link(const std::string& token_hash, const std::string& pass_hash,
+                                   std::int64_t now);
+
+ private:
+  ConnectionPool& pool_;
+  std::mutex players_mutex_;
+  std::unordered_map<std::string, std::int64_t> known_players_;  // address key, '\n', pass hash
+};
+
+}  // namespace codeswap

@@ -1,0 +1,111 @@
+#include "service/store/catalogue_store.h"
+
+#include "service/store/sqlite/sqlite_transaction.h"
+
+namespace codeswap {
+
+void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  connection->query("UPDATE games SET position = NULL").run();
+  connection->query("DELETE FROM promotions").run();
+  std::int64_t position = 0;
+  for (const auto& entry : entries) {
+    if (entry.id == 0) {
+      connection
+          ->query("INSERT INTO promotions (position, name, keytype, url) VALUES (?1, ?2, ?3, ?4)")
+          .bind(1, position)
+          .bind(2, entry.name)
+          .bind(3, entry.keytype)
+          .bind(4, entry.url)
+          .run();
+    } else {
+      connection
+          ->query(
+              "INSERT INTO games (id, name, keytype, url, noreciprocal, nouniversal, position) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET "
+              "name = excluded.name, keytype = excluded.keytype, url = excluded.url, "
+              "noreciprocal = excluded.noreciprocal, nouniversal = excluded.nouniversal, "
+              "position = excluded.position")
+          .bind(1, entry.id)
+          .bind(2, entry.name)
+          .bind(3, entry.keytype)
+          .bind(4, entry.url)
+          .bind(5, entry.noreciprocal)
+          .bind(6, entry.nouniversal)
+          .bind(7, position)
+          .run();
+    }
+    ++position;
+  }
+  transaction.commit();
+  counts_changed();
+}
+
+CatalogueStore::Rows CatalogueStore::list() {
+  // The version is read before the rows, so rows read while a change commits are never kept
+  // under the newer version.
+  const std::uint64_t version = version_.load();
+  {
+    std::lock_guard lock(mutex_);
+    if (rows_ && rows_version_ == version) return rows_;
+  }
+  auto rows = std::make_shared<const std::vector<CatalogueEntry>>(read_rows());
+  std::lock_guard lock(mutex_);
+  if (version >= rows_version_) {
+    rows_ = rows;
+    rows_version_ = version;
+  }
+  return rows;
+}
+
+std::optional<CatalogueEntry> CatalogueStore::find_listed_game(std::int64_t id) {
+  if (id <= 0) return std::nullopt;
+  const Rows rows = list();
+  for (const auto& entry : *rows) {
+    if (entry.id == id) return entry;
+  }
+  return std::nullopt;
+}
+
+std::vector<CatalogueEntry> CatalogueStore::read_rows() {
+  auto connection = pool_.acquire();
+  auto query = connection->query(
+      "SELECT g.id, g.name, g.keytype, g.url, g.noreciprocal, g.nouniversal, "
+      "(SELECT COUNT(*) FROM codes c WHERE c.game_id = g.id), g.position "
+      "FROM games g WHERE g.position IS NOT NULL "
+      "UNION ALL SELECT 0, name, keytype, url, '0', '0', 0, position FROM promotions "
+      "ORDER BY 8");
+  std::vector<CatalogueEntry> rows;
+  while (query.next()) {
+    CatalogueEntry entry;
+    entry.id = query.int64(0);
+    entry.name = query.text(1);
+    entry.keytype = query.text(2);
+    entry.url = query.text(3);
+    entry.noreciprocal = query.text(4);
+    entry.nouniversal = query.text(5);
+    entry.total_codes = query.int64(6);
+    rows.push_back(std::move(entry));
+  }
+  return rows;
+}
+
+std::optional<CatalogueEntry> CatalogueStore::find_listed_game(SqliteConnection& connection,
+                                                               std::int64_t id) {
+  auto query = connection.query(
+      "SELECT name, keytype, url, noreciprocal, nouniversal FROM games "
+      "WHERE id = ?1 AND position IS NOT NULL");
+  query.bind(1, id);
+  if (!query.next()) return std::nullopt;
+  CatalogueEntry entry;
+  entry.id = id;
+  entry.name = query.text(0);
+  entry.keytype = query.text(1);
+  entry.url = query.text(2);
+  entry.noreciprocal = query.text(3);
+  entry.nouniversal = query.text(4);
+  return entry;
+}
+
+}  // namespace codeswap

@@ -1,0 +1,52 @@
+#pragma once
+// The catalogue in the store: games (with their codes) and promotional entries, in order.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "service/store/catalogue_entry.h"
+#include "service/store/sqlite/connection_pool.h"
+
+namespace codeswap {
+
+class CatalogueStore {
+ public:
+  explicit CatalogueStore(ConnectionPool& pool) : pool_(pool) {}
+
+  // Makes the stored catalogue list exactly `entries`, in their order. Games keep their codes;
+  // a game left out of `entries` stops being listed but keeps its codes for a later return.
+  // Running it again with the same entries changes nothing.
+  void replace(const std::vector<CatalogueEntry>& entries);
+
+  using Rows = std::shared_ptr<const std::vector<CatalogueEntry>>;
+
+  // The listed rows in display order, each game with its number of codes. Every app start asks
+  // for them, so they are kept until the catalogue or a count changes.
+  Rows list();
+
+  // The listed game with this id, from the kept rows, or nothing.
+  std::optional<CatalogueEntry> find_listed_game(std::int64_t id);
+
+  // To be called after a change to the number of codes of a game has been committed.
+  void counts_changed() { ++version_; }
+
+  // The listed game with this id, read inside the caller's transaction, or nothing.
+  static std::optional<CatalogueEntry> find_listed_game(SqliteConnection& connection,
+                                                        std::int64_t id);
+
+ private:
+  std::vector<CatalogueEntry> read_rows();
+
+  ConnectionPool& pool_;
+  std::atomic<std::uint64_t> version_{1};
+  std::mutex mutex_;
+  Rows rows_;
+  std::uint64_t rows_version_ = 0;
+};
+
+}  // namespace codeswap

@@ -1,0 +1,247 @@
+#include "service/store/code_store.h"
+
+#include <algorithm>
+
+#include "service/store/catalogue_store.h"
+#include "service/store/sqlite/sqlite_transaction.h"
+
+namespace codeswap {
+
+namespace {
+
+struct StoredCode {
+  std::int64_t id = 0;
+  std::int64_t user_id = 0;
+  std::string code;
+  std::int64_t submitted_at = 0;
+};
+
+std::optional<StoredCode> read_code(SqliteQuery& query) {
+  if (!query.next()) return std::nullopt;
+  return StoredCode{query.int64(0), query.int64(1), query.text(2), query.int64(3)};
+}
+
+std::optional<StoredCode> code_of_player(SqliteConnection& connection, std::int64_t game_id,
+                                         std::int64_t user_id) {
+  auto query = connection.query(
+      "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND user_id = ?2");
+  query.bind(1, game_id).bind(2, user_id);
+  return read_code(query);
+}
+
+std::optional<StoredCode> code_by_text(SqliteConnection& connection, std::int64_t game_id,
+                                       const std::string& code) {
+  auto query = connection.query(
+      "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND code = ?2");
+  query.bind(1, game_id).bind(2, code);
+  return read_code(query);
+}
+
+// Writers hold the write lock, so the next order number is unique.
+std::int64_t next_list_order(SqliteConnection& connection) {
+  auto query = connection.query("SELECT COALESCE(MAX(list_order), 0) + 1 FROM codes");
+  query.next();
+  return query.int64(0);
+}
+
+// The demo player's account, created validated on first use. It has no pass and never gets
+// one: passes come only from validation links, which are only mailed to addresses.
+std::int64_t demo_player_id(SqliteConnection& connection, const std::string& player,
+                            std::int64_t now) {
+  connection
+      .query(
+          "INSERT INTO users (email, validated, created_at, last_mail_at) VALUES (?1, 1, ?2, 0) "
+          "ON CONFLICT (email) DO UPDATE SET validated = 1")
+      .bind(1, player)
+      .bind(2, now)
+      .run();
+  auto query = connection.query("SELECT id FROM users WHERE email = ?1");
+  query.bind(1, player);
+  query.next();
+  return query.int64(0);
+}
+
+}  // namespace
+
+CodeStore::Codes CodeStore::top_codes(std::int64_t game_id, int limit) {
+  // The version is read before the rows, so rows read while a post commits are never kept
+  // under the newer version.
+  const std::uint64_t version = version_.load();
+  {
+    std::lock_guard lock(kept_mutex_);
+    const auto it = kept_.find(game_id);
+    if (it != kept_.end() && it->second.version == version && it->second.limit == limit) {
+      return it->second.codes;
+    }
+  }
+  std::vector<ListedCode> codes;
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
+    query.bind(1, game_id).bind(2, std::int64_t{limit});
+    while (query.next()) {
+      codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
+    }
+  }
+  auto kept = std::make_shared<const std::vector<ListedCode>>(std::move(codes));
+  std::lock_guard lock(kept_mutex_);
+  KeptList& entry = kept_[game_id];
+  if (version >= entry.version) entry = KeptList{version, limit, kept};
+  return kept;
+}
+
+std::vector<std::int64_t> CodeStore::copiers_of_own_code(std::int64_t game_id,
+                                                         std::int64_t user_id) {
+  auto connection = pool_.acquire();
+  auto query = connection->query(
+      "SELECT cp.copier_id FROM codes mine JOIN copies cp ON cp.code_id = mine.id "
+      "WHERE mine.game_id = ?1 AND mine.user_id = ?2");
+  query.bind(1, game_id).bind(2, user_id);
+  std::vector<std::int64_t> copiers;
+  while (query.next()) copiers.push_back(query.int64(0));
+  return copiers;
+}
+
+std::optional<std::vector<CodeStore::ListedCode>> CodeStore::list(std::int64_t game_id,
+                                                                  std::int64_t asker_id,
+                                                                  int limit) {
+  const auto game = catalogue_.find_listed_game(game_id);
+  if (!game) return std::nullopt;
+  // One more than shown, so that leaving out the asker's own code still fills the list.
+  const Codes top = top_codes(game_id, limit + 1);
+  std::vector<std::int64_t> copiers;
+  if (asker_id != 0 && game->noreciprocal != "1") copiers = copiers_of_own_code(game_id, asker_id);
+  std::sort(copiers.begin(), copiers.end());
+  std::vector<ListedCode> codes;
+  codes.reserve(top->size());
+  for (const auto& code : *top) {
+    if (code.user_id == asker_id) continue;
+    if (static_cast<int>(codes.size()) == limit) break;
+    codes.push_back(code);
+    codes.back().eachother = std::binary_search(copiers.begin(), copiers.end(), code.user_id);
+  }
+  return codes;
+}
+
+CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,
+                                       const std::string& code, bool repost, std::int64_t now,
+                                       std::int64_t cooldown_seconds) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  if (!CatalogueStore::find_listed_game(*connection, game_id)) return {};
+  const auto own = code_of_player(*connection, game_id, user_id);
+  const auto same = code_by_text(*connection, game_id, code);
+
+  PostOutcome outcome;
+  if (same && (!own || same->id != own->id)) {
+    // Somebody already posted this code for the game.
+    return {PostResult::Exists, same->id};
+  }
+  if (!own) {
+    connection
+        ->query(
+            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, game_id)
+        .bind(2, user_id)
+        .bind(3, code)
+        .bind(4, now)
+        .bind(5, next_list_order(*connection))
+        .run();
+    outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
+    transaction.commit();
+    ++version_;
+    catalogue_.counts_changed();
+    return outcome;
+  } else {
+    const bool to_top = repost && now - own->submitted_at >= cooldown_seconds;
+    const bool changed = own->code != code;
+    if (!to_top && !changed) return {PostResult::Exists, own->id};
+    if (to_top) {
+      connection
+          ->query("UPDATE codes SET code = ?1, submitted_at = ?2, list_order = ?3 WHERE id = ?4")
+          .bind(1, code)
+          .bind(2, now)
+          .bind(3, next_list_order(*connection))
+          .bind(4, own->id)
+          .run();
+    } else {
+      connection->query("UPDATE codes SET code = ?1 WHERE id = ?2")
+          .bind(1, code)
+          .bind(2, own->id)
+          .run();
+    }
+    outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
+  }
+  transaction.commit();
+  ++version_;
+  return outcome;
+}
+
+CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>& codes,
+                                                     std::int64_t now) {
+  DemoPlacement placement;
+  if (codes.empty()) return placement;
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  std::unordered_map<std::string, std::int64_t> players;
+  for (const auto& demo : codes) {
+    auto [player, added] = players.try_emplace(demo.player, 0);
+    if (added) player->second = demo_player_id(*connection, demo.player, now);
+    const std::int64_t user_id = player->second;
+
+    if (const auto same = code_by_text(*connection, demo.game_id, demo.code)) {
+      if (same->user_id != user_id) placement.skipped.push_back(demo);
+      continue;
+    }
+    if (const auto own = code_of_player(*connection, demo.game_id, user_id)) {
+      connection->query("UPDATE codes SET code = ?1 WHERE id = ?2")
+          .bind(1, demo.code)
+          .bind(2, own->id)
+          .run();
+      ++placement.replaced;
+      continue;
+    }
+    connection
+        ->query(
+            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, demo.game_id)
+        .bind(2, user_id)
+        .bind(3, demo.code)
+        .bind(4, now)
+        .bind(5, next_list_order(*connection))
+        .run();
+    ++placement.placed;
+  }
+  transaction.commit();
+  if (placement.placed + placement.replaced > 0) {
+    ++version_;
+    catalogue_.counts_changed();
+  }
+  return placement;
+}
+
+CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,
+                                             std::int64_t code_id, std::int64_t now) {
+  auto connection = pool_.acquire();
+  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  {
+    auto query = connection->query(
+        "SELECT 1 FROM codes c JOIN games g ON g.id = c.game_id "
+        "WHERE c.id = ?1 AND c.game_id = ?2 AND g.position IS NOT NULL");
+    query.bind(1, code_id).bind(2, game_id);
+    if (!query.next()) return CopyResult::NoCode;
+  }
+  connection
+      ->query("INSERT OR IGNORE INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3)")
+      .bind(1, copier_id)
+      .bind(2, code_id)
+      .bind(3, now)
+      .run();
+  transaction.commit();
+  return CopyResult::Recorded;
+}
+
+}  // namespace codeswap

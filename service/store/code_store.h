@@ -1,0 +1,87 @@
+#pragma once
+// Posted codes and the copies players made of them.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "service/store/catalogue_store.h"
+#include "service/store/demo_code.h"
+#include "service/store/sqlite/connection_pool.h"
+
+namespace codeswap {
+
+class CodeStore {
+ public:
+  struct ListedCode {
+    std::int64_t id = 0;
+    std::int64_t game_id = 0;
+    std::int64_t user_id = 0;
+    std::string code;
+    bool eachother = false;  // its owner copied the asking player's code for this game
+  };
+
+  // The answer to a post, as the protocol numbers it.
+  enum class PostResult { Exists = 1, Inserted = 3, Updated = 4, Resubmitted = 5, NoGame = 0 };
+  struct PostOutcome {
+    PostResult result = PostResult::NoGame;
+    std::int64_t code_id = 0;
+  };
+
+  enum class CopyResult { Recorded, NoCode };
+
+  struct DemoPlacement {
+    int placed = 0;                 // new in the store
+    int replaced = 0;               // the demo player's code for the game had another text
+    std::vector<DemoCode> skipped;  // the text is already another player's code for the game
+  };
+
+  // Tells `catalogue` whenever the number of codes of a game changes.
+  CodeStore(ConnectionPool& pool, CatalogueStore& catalogue) : pool_(pool), catalogue_(catalogue) {}
+
+  // The codes of a listed game, top first, leaving out the asking player's own (asker 0: nobody).
+  // Nothing when the game is not in the catalogue. Lists are asked for far more often than codes
+  // change, so each game's top codes are kept until a post changes them; who copied whom is
+  // read fresh every time.
+  std::optional<std::vector<ListedCode>> list(std::int64_t game_id, std::int64_t asker_id,
+                                              int limit);
+
+  // Posts, updates or resubmits the player's code for a game. A code of the player's moves to
+  // the top only when `repost` is asked and its cool-down is over.
+  PostOutcome post(std::int64_t user_id, std::int64_t game_id, const std::string& code, bool repost,
+                   std::int64_t now, std::int64_t cooldown_seconds);
+
+  // Makes sure each demo code is its demo player's code for its game, in one transaction, as
+  // if posted in the given order (so the last is listed first). Demo players are created
+  // validated and never get a pass; their names must not be addresses (the catalogue file
+  // refuses those), so nobody can register one. Running it again with the same codes changes
+  // nothing. The games must be in the store.
+  DemoPlacement place_demo_codes(const std::vector<DemoCode>& codes, std::int64_t now);
+
+  // Records, once, that the player copied this code of this game.
+  CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,
+                         std::int64_t now);
+
+ private:
+  using Codes = std::shared_ptr<const std::vector<ListedCode>>;
+  struct KeptList {
+    std::uint64_t version = 0;
+    int limit = 0;
+    Codes codes;
+  };
+  Codes top_codes(std::int64_t game_id, int limit);
+  std::vector<std::int64_t> copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
+
+  ConnectionPool& pool_;
+  CatalogueStore& catalogue_;
+  std::atomic<std::uint64_t> version_{1};  // moves on with every committed change to a code
+  std::mutex kept_mutex_;
+  std::unordered_map<std::int64_t, KeptList> kept_;
+};
+
+}  // namespace codeswap

@@ -1,0 +1,60 @@
+#include "service/store/sqlite/sqlite_connection.h"
+
+#include "service/store/sqlite/sqlite_error.h"
+
+namespace codeswap {
+
+namespace {
+constexpr int kBusyTimeoutMs = 10000;
+}
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+  const int result =
+      sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (result != SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw SqliteError(result, "cannot open " + path + ": " + message);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  try {
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA foreign_keys=ON");
+  } catch (...) {
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+SqliteConnection::~SqliteConnection() {
+  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+SqliteQuery SqliteConnection::query(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) {
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (result != SQLITE_OK) throw SqliteError(result, sqlite3_errmsg(db_));
+    it = statements_.emplace(sql, statement).first;
+  }
+  return SqliteQuery(db_, it->second);
+}
+
+void SqliteConnection::execute(const char* sql) {
+  char* message = nullptr;
+  const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (result != SQLITE_OK) {
+    const std::string text = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    throw SqliteError(result, text);
+  }
+}
+
+}  // namespace codeswap

@@ -1,0 +1,109 @@
+#include "service/store/sqlite/store_schema.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "service/store/sqlite/sqlite_error.h"
+#include "service/store/sqlite/sqlite_transaction.h"
+
+namespace codeswap {
+
+namespace {
+
+// Step n takes version n to n + 1. Append only; never edit a step that has shipped.
+constexpr const char* kSteps[] = {
+    R"sql(
+CREATE TABLE games (
+  id INTEGER PRIMARY KEY CHECK (id > 0),
+  name TEXT NOT NULL,
+  keytype TEXT NOT NULL,
+  url TEXT NOT NULL,
+  noreciprocal TEXT NOT NULL,
+  nouniversal TEXT NOT NULL,
+  position INTEGER UNIQUE          -- NULL: no longer in the catalogue; its codes are kept
+);
+CREATE TABLE promotions (
+  position INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  keytype TEXT NOT NULL,
+  url TEXT NOT NULL
+);
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  validated INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  last_mail_at INTEGER NOT NULL
+);
+CREATE TABLE validation_tokens (
+  token_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX validation_tokens_expiry ON validation_tokens(expires_at);
+CREATE TABLE passes (
+  pass_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX passes_user ON passes(user_id);
+CREATE TABLE codes (
+  id INTEGER PRIMARY KEY,
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  code TEXT NOT NULL,
+  submitted_at INTEGER NOT NULL,   -- start of the cool-down
+  list_order INTEGER NOT NULL,     -- larger is nearer the top
+  UNIQUE (game_id, user_id),
+  UNIQUE (game_id, code)
+);
+CREATE INDEX codes_listing ON codes(game_id, list_order DESC);
+CREATE TABLE copies (
+  copier_id INTEGER NOT NULL REFERENCES users(id),
+  code_id INTEGER NOT NULL REFERENCES codes(id),
+  copied_at INTEGER NOT NULL,
+  PRIMARY KEY (copier_id, code_id)
+) WITHOUT ROWID;
+)sql",
+    // A pass goes only to the client that asked for its link. Links mailed before carry no
+    // client and could never hand out their pass, so they go: their players ask for new ones.
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN client TEXT NOT NULL DEFAULT '';
+DELETE FROM validation_tokens;
+)sql",
+    // Addresses are compared without case. Not UNIQUE: older stores may hold case variants of
+    // one address, which stay as they are; new ones are no longer created.
+    R"sql(
+CREATE INDEX users_email_nocase ON users(email COLLATE NOCASE);
+)sql",
+};
+
+static_assert(std::size(kSteps) == kStoreSchemaVersion);
+
+int user_version(SqliteConnection& connection) {
+  auto query = connection.query("PRAGMA user_version");
+  return query.next() ? static_cast<int>(query.int64(0)) : 0;
+}
+
+}  // namespace
+
+void apply_store_schema(SqliteConnection& connection) {
+  SqliteTransaction transaction(connection, SqliteTransaction::Kind::Write);
+  const int version = user_version(connection);
+  if (version > kStoreSchemaVersion) {
+    throw SqliteError(SQLITE_ERROR, "the store has schema version " + std::to_string(version) +
+                                        "; this build knows up to " +
+                                        std::to_string(kStoreSchemaVersion));
+  }
+  for (int step = version; step < kStoreSchemaVersion; ++step) {
+    connection.execute(kSteps[step]);
+  }
+  if (version != kStoreSchemaVersion) {
+    const std::string pragma = "PRAGMA user_version=" + std::to_string(kStoreSchemaVersion);
+    connection.execute(pragma.c_str());
+  }
+  transaction.commit();
+}
+
+}  // namespace codeswap

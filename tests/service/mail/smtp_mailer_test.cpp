@@ -1,0 +1,122 @@
+// Delivery through SMTP, against a minimal SMTP server on loopback.
+
+#include "service/mail/smtp_mailer.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace codeswap {
+namespace {
+
+// Accepts one session and answers just enough SMTP, without STARTTLS or AUTH.
+class FakeSmtpServer {
+ public:
+  FakeSmtpServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 1);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~FakeSmtpServer() {
+    if (thread_.joinable()) thread_.join();
+    close(listener_);
+  }
+  std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+  // Everything the client sent, once the session is over.
+  const std::string& transcript() {
+    if (thread_.joinable()) thread_.join();
+    return transcript_;
+  }
+
+ private:
+  void serve() {
+    const int client = accept(listener_, nullptr, nullptr);
+    if (client < 0) return;
+    const auto say = [&](const std::string& text) {
+      (void)!write(client, text.data(), text.size());
+    };
+    say("220 fake\r\n");
+    std::string pending;
+    bool in_data = false;
+    char buffer[4096];
+    for (;;) {
+      const auto size = read(client, buffer, sizeof buffer);
+      if (size <= 0) break;
+      pending.append(buffer, static_cast<std::size_t>(size));
+      transcript_.append(buffer, static_cast<std::size_t>(size));
+      for (;;) {
+        if (in_data) {
+          const auto end = pending.find("\r\n.\r\n");
+          if (end == std::string::npos) break;
+          pending.erase(0, end + 5);
+          in_data = false;
+          say("250 queued\r\n");
+          continue;
+        }
+        const auto end = pending.find("\r\n");
+        if (end == std::string::npos) break;
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 2);
+        if (line.rfind("EHLO", 0) == 0) {
+          say("250-fake\r\n250 8BITMIME\r\n");
+        } else if (line == "DATA") {
+          in_data = true;
+          say("354 go on\r\n");
+        } else if (line == "QUIT") {
+          say("221 bye\r\n");
+          close(client);
+          return;
+        } else {
+          say("250 ok\r\n");
+        }
+      }
+    }
+    close(client);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::string transcript_;
+};
+
+MailMessage sample_mail() {
+  return validation_mail("noreply@example.org", "player@example.com",
+                         "http://127.0.0.1:8080/validate?token=abc", 48, 30, 1'700'000'000);
+}
+
+TEST(SmtpMailer, DeliversTheMessageToItsRecipient) {
+  FakeSmtpServer server;
+  ServiceLog log;
+  SmtpMailer mailer({server.url(), "noreply@example.org", "", ""}, log);
+  EXPECT_TRUE(mailer.send(sample_mail()));
+  const std::string& sent = server.transcript();
+  EXPECT_NE(sent.find("MAIL FROM:<noreply@example.org>"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("RCPT TO:<player@example.com>"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\r\nTo: player@example.com\r\n"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\r\nhttp://127.0.0.1:8080/validate?token=abc\r\n"), std::string::npos);
+}
+
+TEST(SmtpMailer, NeverSendsAPasswordOverAPlainConnection) {
+  FakeSmtpServer server;
+  ServiceLog log;
+  SmtpMailer mailer({server.url(), "noreply@example.org", "mailuser", "hunter2"}, log);
+  EXPECT_FALSE(mailer.send(sample_mail()));
+  const std::string& sent = server.transcript();
+  EXPECT_EQ(sent.find("AUTH"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("MAIL FROM"), std::string::npos) << sent;
+}
+
+}  // namespace
+}  // namespace codeswap

@@ -1,0 +1,75 @@
+// Decoding form bodies and the forms of addresses and codes.
+
+#include <gtest/gtest.h>
+
+#include "service/text/field_rules.h"
+#include "service/text/form_body.h"
+
+namespace codeswap {
+namespace {
+
+TEST(FormBody, DecodesWhatTheAppEncodes) {
+  struct Case {
+    const char* body;
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"a=1", "a", "1"},
+      {"a=", "a", ""},
+      {"a=x+y", "a", "x y"},
+      {"a=x%2By", "a", "x+y"},
+      {"a=%40%2e%2E", "a", "@.."},
+      {"a=%C3%A9", "a", "\xc3\xa9"},
+      {"a=%F0%9F%98%80", "a", "\xf0\x9f\x98\x80"},
+      {"a=b=c", "a", "b=c"},
+      {"x=1&a=%26", "a", "&"},
+      {"%61=1", "a", "1"},
+  };
+  for (const auto& c : cases) {
+    const auto form = FormBody::decode(c.body);
+    ASSERT_TRUE(form) << c.body;
+    ASSERT_NE(form->find(c.name), nullptr) << c.body;
+    EXPECT_EQ(*form->find(c.name), c.value) << c.body;
+  }
+}
+
+TEST(FormBody, RefusesMalformedBodies) {
+  for (const char* body :
+       {"a", "=1", "a=1&", "&a=1", "a=1&&b=2", "a=1&a=2", "a=%", "a=%1", "a=%zz", "a=%C3",
+        "a=%C3%28", "a=%C0%80", "a=%ED%BF%BF", "a=%F4%90%80%80", "a=\x80", "a%=1", "%61=1&a=2"}) {
+    EXPECT_FALSE(FormBody::decode(body)) << body;
+  }
+  EXPECT_TRUE(FormBody::decode(""));
+}
+
+TEST(FieldRules, AcceptsEveryAddressTheAppAccepts) {
+  const char* accepted[] = {
+      "a@b.cd",  "first.last@example.com", "a.b.c@mail.example.org", "x_y-z@d-e.fg", "a@.com",
+      "A1@B2.C3"};
+  const char* refused[] = {
+      "Email",  "",          "a@b.c",     "a@@b.com",    "a@b@c.com",      "@b.com",
+      "a@bcom", "a b@c.com", "a+b@c.com", "a@c.com\r\n", "\xc3\xa9@c.com", "a@c.com;drop"};
+  for (const char* text : accepted) EXPECT_TRUE(is_email_address(text)) << text;
+  for (const char* text : refused) EXPECT_FALSE(is_email_address(text)) << text;
+  EXPECT_FALSE(is_email_address(std::string(250, 'a') + "@b.com"));
+}
+
+TEST(FieldRules, CodesAndNumbers) {
+  for (const char* code : {"A", "abc-123.XYZ", "-", ".", "0"}) EXPECT_TRUE(is_code_text(code));
+  for (const char* code : {"", "a b", "a_b", "a+b", "a/b", "\xc3\xa9"}) {
+    EXPECT_FALSE(is_code_text(code)) << code;
+  }
+  EXPECT_TRUE(is_code_text(std::string(64, '9')));
+  EXPECT_FALSE(is_code_text(std::string(65, '9')));
+
+  EXPECT_EQ(parse_decimal("0"), 0);
+  EXPECT_EQ(parse_decimal("101"), 101);
+  EXPECT_EQ(parse_decimal("999999999999999999"), 999999999999999999);
+  for (const char* text : {"", "-1", "+1", "1.0", "1e3", " 1", "0x10", "1234567890123456789"}) {
+    EXPECT_FALSE(parse_decimal(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace codeswap
