@@ -7,6 +7,7 @@
 #include "service/mail/mailer.h"
 #include "service/service_config.h"
 #include "service/service_log.h"
+#include "service/service_metrics.h"
 #include "service/store/account_store.h"
 #include "service/store/catalogue_store.h"
 #include "service/store/code_store.h"
@@ -23,6 +24,7 @@ struct ServiceContext {
   Mailer& mailer;
   PassWindow& passes;
   RequestLimits& limits;
+  ServiceMetrics& metrics;
 };
 
 }  // namespace codeswap

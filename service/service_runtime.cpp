@@ -6,6 +6,7 @@
 
 #include "service/http/http_routes.h"
 #include "service/mail/mail_queue.h"
+#include "service/mail/metered_mailer.h"
 #include "service/mail/outbox_mailer.h"
 #include "service/mail/smtp_mailer.h"
 #include "service/secret_token.h"
@@ -65,10 +66,11 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     throw std::runtime_error("store " + config_.db_path + ": " + error.what());
   }
   if (config_.smtp_url.empty()) make_private_folder(config_.mail_outbox);
-  mailer_ = make_mailer(config_, log_);
+  mailer_ = std::make_unique<MeteredMailer>(make_mailer(config_, log_), metrics_);
   limits_ = std::make_unique<RequestLimits>(clock, config_);
   context_ = std::make_unique<ServiceContext>(ServiceContext{
-      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_, *limits_});
+      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_, *limits_,
+      metrics_});
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;

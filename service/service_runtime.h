@@ -33,6 +33,7 @@ class ServiceRuntime {
  private:
   ServiceConfig config_;
   ServiceLog log_;
+  ServiceMetrics metrics_;
   std::unique_ptr<ConnectionPool> pool_;
   std::unique_ptr<CatalogueStore> catalogue_;
   std::unique_ptr<AccountStore> accounts_;

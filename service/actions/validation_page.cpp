@@ -75,6 +75,7 @@ ServiceReply validation_form_page(ServiceContext& context, const std::string& to
     if (auto refused = unusable_link(kind)) return *refused;
   } catch (const std::exception& error) {
     context.log.line(std::string("error: validate: ") + error.what());
+    context.metrics.count_store_error();
     return unavailable();
   }
   return page(200, "Confirm your address",
@@ -102,6 +103,7 @@ ServiceReply validation_page(ServiceContext& context, std::string_view form_body
                           " minutes to finish: it will pick up the confirmation by itself."));
   } catch (const std::exception& error) {
     context.log.line(std::string("error: validate: ") + error.what());
+    context.metrics.count_store_error();
     return unavailable();
   }
 }

@@ -29,7 +29,7 @@ Action find_action(const std::string& name) {
 }  // namespace
 
 ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client) {
+                                 const std::string& client, std::string* action_name) {
   if (body.size() > context.config.max_body_bytes) {
     return ServiceReply::refusal(413, "body too large");
   }
@@ -41,6 +41,7 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
   const std::string& name = *form->find("Action");
   const Action action = find_action(name);
   if (!action) return ServiceReply::refusal(400, "unknown action");
+  if (action_name) *action_name = name;
   if (!constant_time_equal(*form->find("s"), action_digest(context.config.salts, name))) {
     return ServiceReply::refusal(403, "bad digest");
   }
@@ -48,6 +49,7 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
     return action(context, ActionRequest{*form, client});
   } catch (const std::exception& error) {
     context.log.line(std::string("error: ") + name + ": " + error.what());
+    context.metrics.count_store_error();
     return ServiceReply::refusal(503, "unavailable");
   }
 }

@@ -10,7 +10,8 @@
 
 namespace codeswap {
 
+// `action`, when given, is set to the action's name once the request names a known one.
 ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client);
+                                 const std::string& client, std::string* action = nullptr);
 
 }  // namespace codeswap

@@ -1,5 +1,7 @@
 #include "service/http/http_routes.h"
 
+#include <chrono>
+
 #include "service/actions/validation_page.h"
 #include "service/actions/work_endpoint.h"
 #include "service/text/form_body.h"
@@ -12,32 +14,69 @@ bool is_read(const HttpRequest& request) {
   return request.method == "GET" || request.method == "HEAD";
 }
 
+ServiceReply metrics_page(ServiceContext& context) {
+  try {
+    std::int64_t codes = 0;
+    const CatalogueStore::Rows rows = context.catalogue.list();  // held: a post may replace them
+    for (const auto& entry : *rows) codes += entry.total_codes;
+    ServiceReply reply;
+    reply.content_type = "text/plain; version=0.0.4; charset=utf-8";
+    reply.body = context.metrics.render(codes, context.accounts.count_players());
+    return reply;
+  } catch (const std::exception& error) {
+    context.metrics.count_store_error();
+    context.log.line(std::string("error: metrics: ") + error.what());
+    return ServiceReply::refusal(503, "store unavailable");
+  }
+}
+
 std::string query_value(const HttpRequest& request, std::string_view name) {
   const auto query = FormBody::decode(request.query);
   const std::string* value = query ? query->find(name) : nullptr;
   return value ? *value : std::string();
 }
 
+// Answers the request and names what it was for the metrics.
+ServiceReply answer(ServiceContext& context, const HttpRequest& request,
+                    const std::function<bool()>& healthy, std::string& action) {
+  if (request.path == "/work.php") {
+    action = "other";
+    if (request.method != "POST") return ServiceReply::refusal(405, "use POST");
+    return handle_work_request(context, request.body, request.client, &action);
+  }
+  // GET (and HEAD) only show the confirm button; the button's POST opens the link.
+  if (request.path == "/validate" && is_read(request)) {
+    action = "validate";
+    return validation_form_page(context, query_value(request, "token"));
+  }
+  if (request.path == "/validate" && request.method == "POST") {
+    action = "validate";
+    return validation_page(context, request.body);
+  }
+  if (request.path == "/health" && is_read(request)) {
+    action = "health";
+    return healthy() ? ServiceReply::json({{"ok", 1}})
+                     : ServiceReply::refusal(503, "store unavailable");
+  }
+  if (request.path == "/metrics" && is_read(request)) {
+    action = "metrics";
+    return metrics_page(context);
+  }
+  action = "other";
+  return ServiceReply::refusal(404, "not found");
+}
+
 }  // namespace
 
 ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
                            const std::function<bool()>& healthy) {
-  if (request.path == "/work.php") {
-    if (request.method != "POST") return ServiceReply::refusal(405, "use POST");
-    return handle_work_request(context, request.body, request.client);
-  }
-  // GET (and HEAD) only show the confirm button; the button's POST opens the link.
-  if (request.path == "/validate" && is_read(request)) {
-    return validation_form_page(context, query_value(request, "token"));
-  }
-  if (request.path == "/validate" && request.method == "POST") {
-    return validation_page(context, request.body);
-  }
-  if (request.path == "/health" && is_read(request)) {
-    return healthy() ? ServiceReply::json({{"ok", 1}})
-                     : ServiceReply::refusal(503, "store unavailable");
-  }
-  return ServiceReply::refusal(404, "not found");
+  const auto begin = std::chrono::steady_clock::now();
+  std::string action;
+  ServiceReply reply = answer(context, request, healthy, action);
+  context.metrics.count_request(
+      action, reply.status,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  return reply;
 }
 
 bool request_may_wait(const HttpRequest& request) {

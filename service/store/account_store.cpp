@@ -16,6 +16,12 @@ std::optional<AccountStore::User> AccountStore::find_user(const std::string& ema
   return User{query.int64(0), query.int64(1) != 0};
 }
 
+std::int64_t AccountStore::count_players() {
+  auto connection = pool_.acquire();
+  auto query = connection->query("SELECT COUNT(*) FROM users WHERE email LIKE '%@%'");
+  return query.next() ? query.int64(0) : 0;
+}
+
 std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
                                                       const std::string& pass) {
   constexpr std::size_t kMostRemembered = 100000;

@@ -42,6 +42,9 @@ class AccountStore {
 
   std::optional<User> find_user(const std::string& email);
 
+  // Registered addresses (demo players are not addresses).
+  std::int64_t count_players();
+
   // The validated player with this address who holds this pass, or nothing. Passes are never
   // taken back, so a player once found is remembered and later asks need no store read.
   std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
