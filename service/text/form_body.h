@@ -17,6 +17,7 @@ class FormBody {
   // The value of `name`, or nothing when the pair is absent.
   const std::string* find(std::string_view name) const;
   bool has(std::string_view name) const { return find(name) != nullptr; }
+  const std::map<std::string, std::string, std::less<>>& pairs() const { return pairs_; }
 
  private:
   std::map<std::string, std::string, std::less<>> pairs_;
