@@ -193,7 +193,29 @@ TEST_F(ControlTest, DisabledOrPointerDeafControlsDrawAtHalfOpacityAndTheNextDraw
   EXPECT_EQ(images[0].alpha, 0.5);
   EXPECT_EQ(images[1].alpha, 0.5);
   EXPECT_EQ(images[2].alpha, 0.7);
-  EXPECT_EQ(normal->backalpha, 0.5);  // what the control found in force, restored at draw end
+  EXPECT_EQ(normal->backalpha, 1);  // what the control found in force, restored at draw end
+}
+
+// An object that is no control and notes the opacity it finds when it draws.
+class test_opacity_probe : public platform::Instance {
+ public:
+  using Base = platform::Instance;
+  static constexpr std::string_view kind_name = "test_opacity_probe";
+  std::vector<double> found;
+  void on_draw() override { found.push_back(scene().renderer().alpha()); }
+};
+
+TEST_F(ControlTest, ADimmedControlLeavesNoOpacityToWhatDrawsAfterItNorToTheNextFrame) {
+  auto* first = scene.create<test_opacity_probe>(0, 0, 40);
+  auto* disabled = make(0, 0, 30);
+  disabled->uiEnabled = 0;
+  auto* between = scene.create<test_opacity_probe>(0, 0, 25);
+  auto* deaf = make(0, 0, 20);
+  deaf->uiMouseHandle = 0;
+  frames(2);
+  EXPECT_EQ(first->found, (std::vector<double>{1, 1}));
+  EXPECT_EQ(between->found, (std::vector<double>{1, 1}));
+  EXPECT_EQ(renderer.alpha(), 1);
 }
 
 TEST_F(ControlTest, FocusFollowsPressesOnFormControlsOnly) {
