@@ -208,7 +208,8 @@ void ui_ani_control::on_draw() {
   // Only the glow draws; an animator never shows an image of its own.
   if (EaseKind != 6 || StartEase == 0) return;
   ui_defaults* c = control();
-  if (!c) return;
+  // A hidden control shows nothing, its glow neither.
+  if (!c || c->uiVisible == 0) return;
   platform::Renderer& r = scene().renderer();
   r.set_alpha(c->CurFading);
   r.set_blend(platform::BlendMode::additive);

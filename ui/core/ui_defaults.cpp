@@ -149,8 +149,9 @@ void ui_defaults::on_global_pressed() {
   if (inForm != 1 || canfocus != 1) return;
   const platform::InputState& in = scene().input();
   const std::vector<ui_defaults*> controls = scene().all<ui_defaults>();
+  // A hidden control is nothing to press on: the spot looks empty, and is.
   const bool on_a_control = std::any_of(controls.begin(), controls.end(), [&](ui_defaults* c) {
-    return c->image >= 0 && c->box().contains(in.pointer_x, in.pointer_y);
+    return c->uiVisible == 1 && c->image >= 0 && c->box().contains(in.pointer_x, in.pointer_y);
   });
   if (on_a_control) return;
   for (ui_defaults* c : controls) {
@@ -339,7 +340,7 @@ void ui_defaults::on_draw() {
     uiDestroy = -1;
   }
 
-  if (uiDrawSelf) {
+  if (uiDrawSelf && uiVisible == 1) {
     r.draw_image_ext(image, static_cast<int>(frame), x, y, scale_x, scale_y, angle, tint,
                      r.alpha());
   }
@@ -347,7 +348,8 @@ void ui_defaults::on_draw() {
 
 void ui_defaults::on_draw_end() {
   platform::Renderer& r = scene().renderer();
-  if (uiAniDrawGlow) {
+  // Nothing of a hidden control is drawn, its glow neither.
+  if (uiAniDrawGlow && uiVisible == 1) {
     CurFading += uiFadingSpeed;
     const double top = std::max(0.6, uiGlowing);
     if (CurFading > top) {

@@ -253,6 +253,19 @@ TEST_F(ControlTest, FocusFollowsPressesOnFormControlsOnly) {
   }
 }
 
+TEST_F(ControlTest, AHiddenControlUnderThePressDoesNotKeepTheFocus) {
+  auto* focused = make<test_clickable>(0, 0);
+  auto* hidden = make<test_clickable>(300, 300);
+  hidden->uiVisible = 0;
+  click(10, 10);
+  ASSERT_EQ(focused->isFocused, 1);
+  click(310, 310);  // looks empty
+  for (ui_defaults* c : {focused, hidden}) {
+    EXPECT_EQ(c->uiFocusID, noone);
+    EXPECT_EQ(c->isFocused, 0);
+  }
+}
+
 TEST_F(ControlTest, ShortcutIgnoresCaseAndTheFirstResponsiveMatchConsumesIt) {
   auto* disabled = make<test_clickable>(0, 0);
   disabled->uiClickOnChar = "k";
@@ -300,6 +313,7 @@ TEST_F(ControlTest, AnchoredChildFollowsTheAnchorsDisplacementAndDrawsInFront) {
   EXPECT_EQ(child->uiEnabled, 1);
 
   anchor->uiEnabled = 0;
+  child->uiVisibleChild = 1;  // shown again, so it draws
   renderer.forget();
   scene.frame();
   EXPECT_EQ(child->uiEnabled, 0);
@@ -485,6 +499,41 @@ TEST_F(ControlTest, TimedDestructionFadesOutAfterTheDelayAndTakesTheEasesAlong) 
     scene.frame();
     EXPECT_FALSE(scene.exists(id));
     for (ui_ani_control* a : scene.all<ui_ani_control>()) EXPECT_NE(a->EaseControl, id);
+  }
+}
+
+TEST_F(ControlTest, AHiddenControlDrawsNoGlowAndNoImage) {
+  struct Case {
+    const char* name;
+    std::function<void(ui_defaults&)> set_up;
+  };
+  const Case cases[] = {
+      {"hover glow",
+       [](ui_defaults& c) {
+         c.uiCanHover = 1;
+         c.uiHoverMode = 3;
+       }},
+      {"glow ease",
+       [](ui_defaults& c) {
+         c.uiGlowing = 0.8;
+         c.uiAnimated = 1;
+       }},
+      {"its own image", [](ui_defaults& c) { c.uiDrawSelf = 1; }},
+  };
+  scene.input().move_pointer(10, 10);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* c = make(0, 0);
+    k.set_up(*c);
+    frames(20);
+    ASSERT_FALSE(renderer.calls.empty()) << "shown, it draws";
+    c->uiVisible = 0;
+    for (int i = 0; i < 60; ++i) {
+      renderer.forget();
+      scene.frame();
+      EXPECT_TRUE(renderer.calls.empty()) << "frame " << i;
+    }
+    scene.destroy(c);
   }
 }
 
