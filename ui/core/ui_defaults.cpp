@@ -163,8 +163,14 @@ void ui_defaults::on_global_pressed() {
 
 void ui_defaults::on_key_pressed() {
   if (!responsive()) return;
-  std::string& typed = scene().input().last_char;
-  if (typed.empty() || lower(typed) != lower(uiClickOnChar)) return;
+  platform::InputState& in = scene().input();
+  // The last character stays on record after its frame; only one typed now is a shortcut (Enter
+  // and Backspace record theirs with the key press).
+  const bool typed_now = !in.chars_this_frame.empty() ||
+                         in.keys_pressed.count(platform::key_enter) > 0 ||
+                         in.keys_pressed.count(platform::key_backspace) > 0;
+  std::string& typed = in.last_char;
+  if (!typed_now || typed.empty() || lower(typed) != lower(uiClickOnChar)) return;
   typed.clear();  // consumed: no other control clicks on the same character
   on_pointer_pressed();
   on_pointer_released();

@@ -266,6 +266,32 @@ TEST_F(ControlTest, AHiddenControlUnderThePressDoesNotKeepTheFocus) {
   }
 }
 
+TEST_F(ControlTest, AShortcutCountsOnlyInTheFrameItsCharacterIsTyped) {
+  auto* button = make<test_clickable>(0, 0);
+  button->uiClickOnChar = "k";
+  button->uiEnabled = 0;
+  scene.input().type_text("k");  // ignored while disabled
+  scene.frame();
+  button->uiEnabled = 1;
+  for (int key : {int(platform::key_left), int(platform::key_shift), int('a')}) {
+    scene.input().press_key(key);  // keys that type nothing of their own
+    scene.frame();
+    scene.input().release_key(key);
+  }
+  EXPECT_TRUE(button->clicks.empty());
+  scene.input().type_text("k");
+  scene.frame();
+  EXPECT_EQ(button->clicks, (std::vector<std::string>{"pressed", "released"}));
+
+  // Enter records its character with the key itself.
+  button->clicks.clear();
+  button->uiClickOnChar = "\r";
+  scene.input().last_char = "\r";
+  scene.input().press_key(platform::key_enter);
+  scene.frame();
+  EXPECT_EQ(button->clicks.size(), 2u);
+}
+
 TEST_F(ControlTest, ShortcutIgnoresCaseAndTheFirstResponsiveMatchConsumesIt) {
   auto* disabled = make<test_clickable>(0, 0);
   disabled->uiClickOnChar = "k";
