@@ -336,7 +336,6 @@ double ui_listbox_horz::draw_cells(double w, double h) {
     // A number that names no renderer falls back to the built-in cells.
     if (it != table.end() && it->second) renderer = &it->second;
   }
-  // The cell's image number (-1 for none) is not part of RowDraw; renderers ask item_image().
   const auto cell_width_of = [&](int i, double cell_x) {
     RowDraw cell;
     cell.list = this;
@@ -347,6 +346,7 @@ double ui_listbox_horz::draw_cells(double w, double h) {
     cell.width = cw;
     cell.item = items[i];
     cell.selected = i == itemindex ? 1 : 0;
+    cell.image = item_image(i);
     return std::max((*renderer)(cell), 0.0);
   };
   const auto auto_select = [&](int i) {

@@ -185,6 +185,7 @@ TEST_F(HorzListTest, CellRenderersGetTheirPlaceAndWidthsAndOnlyCellsInReachAreDr
     EXPECT_EQ(cell.width, 100);
     EXPECT_EQ(cell.item, "cell " + std::to_string(i));
     EXPECT_EQ(cell.selected, i == 1 ? 1 : 0);
+    EXPECT_EQ(cell.image, i == 0 ? 0 : -1) << "the item's image, if it exists";
     EXPECT_EQ(drawn[i].alpha, 1);
   }
   EXPECT_EQ(list->itemspos, rights_of({150, 150, 150, 150, 150, 100, 100, 100, 100, 100}));
