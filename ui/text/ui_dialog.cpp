@@ -210,15 +210,20 @@ void ui_dialog::layout() {
   const double bw = quotient(dw, n) - gap;
   double c = y + 10;
 
+  // Each label is as high as its text, as the bubble's is: in the default box, 64 high, a
+  // short title was centred down into the subtitle's place.
+  const auto fit_to_text = [](ui_label* l) { l->uiSetHeight = std::max(1.0, l->uiCurHeight); };
   if (ui_label* t = s.find_as<ui_label>(uiTitle)) {
     // The full width, not dw - 20: a centred title sits 10 pixels right of the centre.
     show_as_dialog(t, x + 10, c, dw);
     t->lasttext = "";
+    fit_to_text(t);
     c += t->uiCurHeight;
   }
   if (ui_label* t = s.find_as<ui_label>(uiSubTitle)) {
     show_as_dialog(t, x + 10, c, dw - 20);
     t->lasttext = "";
+    fit_to_text(t);
     c += t->uiCurHeight + 8;
   }
   for (InstanceId field : {uiEditBox1, uiEditBox2}) {

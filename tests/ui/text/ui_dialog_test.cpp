@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,29 @@ TEST_F(DialogTest, StacksItsPartsAndSizesItself) {
   const double buttons_top = cb->y + cb->uiCurHeight + 5 + 20;
   EXPECT_EQ(button(d, 1)->y, buttons_top);
   EXPECT_EQ(d->height(), buttons_top + 50 + 10 - 200);
+}
+
+TEST_F(DialogTest, TitleAndAWrappedSubtitleEachKeepToTheirOwnLines) {
+  ui_dialog* d = make({"OK"});
+  label(d->uiSubTitle)->uiTextValue =
+      "A subtitle long enough to wrap onto three lines of the dialog, as warnings often are";
+  show(d);
+  renderer.forget();
+  scene.frame();
+  double title_bottom = -1, subtitle_top = 1e9;
+  int subtitle_lines = 0;
+  for (const platform::TextDraw& t : renderer.texts()) {
+    if (t.colours[0] == 8421376) title_bottom = std::max(title_bottom, t.y + 22);
+    if (t.colours[0] == 16777215 && t.text != "OK") {
+      subtitle_top = std::min(subtitle_top, t.y);
+      ++subtitle_lines;
+    }
+  }
+  ASSERT_GE(subtitle_lines, 2);
+  EXPECT_LE(title_bottom, subtitle_top);
+  EXPECT_EQ(title_bottom, label(d->uiTitle)->y + 22) << "the title's line at its top";
+  EXPECT_EQ(label(d->uiTitle)->height(), label(d->uiTitle)->uiCurHeight);
+  EXPECT_EQ(label(d->uiSubTitle)->height(), label(d->uiSubTitle)->uiCurHeight);
 }
 
 TEST_F(DialogTest, CentredOnTheScreenWithoutAFixedPosition) {
