@@ -62,6 +62,7 @@ class ui_defaults : public platform::Instance {
   int uiEnabled = 1;
   int uiVisible = 1;
   int uiMouseHandle = 1;
+  int pointerblocks = 0;  // modal blockers that hold uiMouseHandle at 0 (PointerBlock)
   InstanceId uiFocusID = noone;
   int isFocused = 0;
   int uiRefresh = 0;
