@@ -160,16 +160,16 @@ void ui_dialog::make_modal() {
   double front = 0;
   for (ui_defaults* c : scene().all<ui_defaults>()) {
     if (c->uiAnchor == id) continue;
-    c->uiMouseHandle = 0;
     front = std::min(front, c->depth);
+    if (c != this) blocked.block(*c);
   }
   depth = front - 1;
   uiMouseHandle = 1;
 }
 
 void ui_dialog::release_modal() {
-  for (ui_defaults* c : scene().all<ui_defaults>())
-    if (c->uiAnchor != id) c->uiMouseHandle = 1;
+  // Only what this dialog blocked: a modal panel or an open drop-down keeps its own.
+  blocked.release(scene());
   uiMouseHandle = 1;
 }
 

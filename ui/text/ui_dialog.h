@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -61,6 +62,8 @@ class ui_dialog : public ui_defaults {
   }
   void button_pressed(InstanceId button);
   void hide_parts();
+
+  PointerBlock blocked;  // what the modal state made deaf
 };
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "ui/core/routine_table.h"
 #include "ui/core/ui_button_ani.h"
+#include "ui/core/ui_panel.h"
 #include "ui/lists/ui_checkbox.h"
 #include "ui/text/ui_editbox.h"
 #include "ui/text/ui_label.h"
@@ -387,6 +388,33 @@ TEST_F(DialogTest, OtherControlsAreDeafWhileItIsShown) {
   tap(outside);
   ASSERT_EQ(DialogReceiver::reports.size(), 2u);
   EXPECT_EQ(DialogReceiver::reports[1].other, outside->id);
+}
+
+TEST_F(DialogTest, GoingItGivesBackWhatItBlockedAndOnlyThat) {
+  ui_panel* panel = scene.create<ui_panel>(0, 0, 5);  // a modal panel under the dialog
+  ui_button_ani* on_panel = scene.create<ui_button_ani>(10, 10);
+  on_panel->uiAnchor = panel->id;
+  ui_button_ani* outside = scene.create<ui_button_ani>(600, 10);
+  panel->uiSetModal = 1;
+  frames(1);
+  ASSERT_EQ(outside->uiMouseHandle, 0);
+  ui_dialog* d = make({"Close"});
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed while shown" : "closed by its button");
+    show(d);
+    ASSERT_EQ(on_panel->uiMouseHandle, 0);
+    if (destroyed)
+      scene.destroy(d);
+    else
+      tap(button(d, 1));
+    frames(2);
+    EXPECT_EQ(on_panel->uiMouseHandle, 1);
+    EXPECT_EQ(panel->uiMouseHandle, 1);
+    EXPECT_EQ(outside->uiMouseHandle, 0) << "the panel still holds it";
+  }
+  panel->uiSetModal = 0;
+  frames(1);
+  EXPECT_EQ(outside->uiMouseHandle, 1);
 }
 
 TEST_F(DialogTest, ASecondPressDuringTheFadeOutChangesNothing) {
