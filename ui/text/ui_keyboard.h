@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -90,6 +91,9 @@ class ui_keyboard : public ui_defaults {
   class ui_editbox* focused_box() const;
   // Every control of the scene gets an eased move to (its x, y).
   void move_to(ui_defaults& c, double y);
+
+  std::vector<InstanceId> lifted;  // the controls the last show moved up
+  PointerBlock covered;            // the controls under the board while it is shown
 };
 
 }  // namespace ui

@@ -348,6 +348,27 @@ TEST_F(KeyboardTest, CoveredControlsAreLiftedAndPutBack) {
   EXPECT_EQ(covered->uiMouseHandle, 1);
 }
 
+TEST_F(KeyboardTest, AHideDuringTheLiftPutsEveryControlBackWhereItStarted) {
+  for (int lift_frames : {1, 6, 14, 40}) {
+    SCOPED_TRACE(lift_frames);
+    ui_button* covered = scene.create<ui_button>(500, 450);
+    ui_button* above = scene.create<ui_button>(500, 100);
+    ui_editbox* box = make_box(400);
+    press_at(box->x + 250, box->y + 10);
+    frames(lift_frames);
+    ASSERT_EQ(kb->uiVisible, 1);
+    tap(kb->hide_key);
+    frames(40);
+    EXPECT_NEAR(box->y, 400, 1e-6);
+    EXPECT_NEAR(covered->y, 450, 1e-6);
+    EXPECT_NEAR(above->y, 100, 1e-6);
+    EXPECT_EQ(covered->uiMouseHandle, 1);
+    for (ui_defaults* c : std::initializer_list<ui_defaults*>{covered, above, box})
+      scene.destroy(c);
+    frames(1);
+  }
+}
+
 TEST_F(KeyboardTest, BoxAboveTheBoardLiftsNothing) {
   ui_button* other = scene.create<ui_button>(500, 450);
   ui_editbox* box = make_box(300);
@@ -415,6 +436,11 @@ TEST_F(KeyboardTest, ScaledLayoutOnThePhoneScreen) {
   EXPECT_DOUBLE_EQ(q->height(), 144);
   ui_button_ani* back = phone.find_as<ui_button_ani>(k->back_key);
   EXPECT_DOUBLE_EQ(back->start_x, 805 * 0.96 - 68 - 10 * 0.96);
+  // Every key lies on the screen, the bottom row too.
+  for (ui_button_ani* key : phone.all<ui_button_ani>()) {
+    EXPECT_GE(key->start_y, k->boardy) << key->uiControlName;
+    EXPECT_LE(key->start_y + key->height(), 1280) << key->uiControlName;
+  }
 }
 
 }  // namespace
