@@ -1,15 +1,15 @@
 #include "ui/text/ui_dialog.h"
 
-#include "ui/core/routine_table.h"
-
 #include <algorithm>
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
+#include "ui/core/routine_table.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/lists/ui_checkbox.h"
 #include "ui/text/ui_editbox.h"
+#include "ui/text/ui_keyboard.h"
 #include "ui/text/ui_label.h"
 
 namespace ui {
@@ -159,7 +159,8 @@ void ui_dialog::button_pressed(InstanceId button) {
 void ui_dialog::make_modal() {
   double front = 0;
   for (ui_defaults* c : scene().all<ui_defaults>()) {
-    if (c->uiAnchor == id) continue;
+    // The on-screen keyboard serves the entry fields: it stays live, and in front.
+    if (c->uiAnchor == id || is_keyboard_part(*c)) continue;
     front = std::min(front, c->depth);
     if (c != this) blocked.block(*c);
   }
@@ -182,12 +183,18 @@ void ui_dialog::hide_parts() {
 void ui_dialog::layout() {
   platform::Scene& s = scene();
   const double dw = uiDialogWidth;
-  if (uiDialogPosY != -1) y = uiDialogPosY;
-  if (uiDialogPosX != -1) x = uiDialogPosX;
+  // A move (the on-screen keyboard's lift) displaces the dialog from the place its layout
+  // gives it; the layout keeps the displacement, and the start positions (the dialog's and
+  // its parts') stay on that place, as a lift and its return expect of every control.
+  const double moved_x = x - start_x, moved_y = y - start_y;
+  if (uiDialogPosY != -1) y = uiDialogPosY + moved_y;
+  if (uiDialogPosX != -1) x = uiDialogPosX + moved_x;
 
-  const auto show_as_dialog = [this](ui_defaults* part, double px, double py, double w) {
+  const auto show_as_dialog = [&](ui_defaults* part, double px, double py, double w) {
     part->x = px;
     part->y = py;
+    part->start_x = px - moved_x;
+    part->start_y = py - moved_y;
     part->uiSetWidth = w;
     part->uiAlpha = uiAlpha;
     part->uiVisible = uiVisible;
@@ -265,8 +272,10 @@ void ui_dialog::layout() {
   uiSetHeight = c + uiButtonHeight + 10 - y;
   uiSetWidth = uiDialogWidth;
 
-  if (uiDialogPosX == -1) x = quotient(s.width() - uiDialogWidth, 2);
-  if (uiDialogPosY == -1) y = quotient(s.height() - height(), 2);
+  if (uiDialogPosX == -1) x = quotient(s.width() - uiDialogWidth, 2) + moved_x;
+  if (uiDialogPosY == -1) y = quotient(s.height() - height(), 2) + moved_y;
+  start_x = x - moved_x;
+  start_y = y - moved_y;
 }
 
 void ui_dialog::on_draw() {

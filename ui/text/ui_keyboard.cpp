@@ -35,6 +35,11 @@ void install_keyboard_request() {
   });
 }
 
+bool is_keyboard_part(const ui_defaults& control) {
+  if (dynamic_cast<const ui_keyboard*>(&control)) return true;
+  return control.scene().find_as<ui_keyboard>(control.uiAnchor) != nullptr;
+}
+
 void ui_keyboard::on_create() {
   ui_defaults::on_create();
   uiBackColor = 16711680;

@@ -25,6 +25,9 @@ class ui_button_ani;
 // keyboard installs it; calling it again is harmless.
 void install_keyboard_request();
 
+// The board itself or one of its keys: a modal dialog leaves them to serve its entry fields.
+bool is_keyboard_part(const ui_defaults& control);
+
 class ui_keyboard : public ui_defaults {
  public:
   using Base = ui_defaults;
