@@ -1,8 +1,9 @@
 #pragma once
 // A box showing one chosen text with an arrow. A press opens a drop-down list below the box
-// (above it when there is no room below), in front of everything; the controls under it ignore
-// the pointer while it is open. Choosing a row puts its text in the box, notifies the owner and
-// closes the drop-down a fifth of a second later; turning to another control closes it too.
+// (above it when there is no room below), in front of everything, kept on the screen and
+// scrolling when its rows do not fit; the controls under it ignore the pointer while it is
+// open. Choosing a row puts its text in the box, notifies the owner and closes the drop-down a
+// fifth of a second later; turning to another control closes it too.
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,10 @@
 // The modal message box: a title and a subtitle, up to four buttons, two optional entry fields
 // (the second masked) and an optional check box, stacked vertically in a shaded body that sizes
 // itself to them. The owner fills in the texts and sets uiShowDialog; while shown the dialog
-// sits in front of every other control and the rest of the screen ignores the pointer. A button
-// press fades it out, leaves the button's number in uiDialogResult and notifies the owner, who
-// reads the fields' uiTextValue and the check box's `checked`.
+// sits in front of every other control and the rest of the screen ignores the pointer, all but
+// the on-screen keyboard, which serves its entry fields. A button press fades it out, leaves
+// the button's number in uiDialogResult and notifies the owner, who reads the fields'
+// uiTextValue and the check box's `checked`.
 //
 // User events: 0 a part button was released (the button is the other party), 1 lays the parts
 // out, 3 makes the screen modal, 4 releases it.
