@@ -55,8 +55,9 @@ class Instance {
 
   Scene& scene() const { return *scene_; }
   bool is_a(KindId k) const;
-  // The hit box: the base image's size times the scale, placed by its origin.
-  Box box() const;
+  // The hit box: the base image's size times the scale, placed by its origin. A kind that
+  // draws itself elsewhere than that box moves its hit box with it.
+  virtual Box box() const;
   // Draws the base image with the instance's frame, scale, angle, tint and opacity.
   void draw_self();
 

@@ -8,6 +8,34 @@
 
 namespace platform {
 
+namespace {
+
+// The renderer's drawing state that an object may change while it draws.
+struct DrawingState {
+  explicit DrawingState(const Renderer& r)
+      : alpha(r.alpha()),
+        colour(r.colour()),
+        font(r.font()),
+        halign(r.halign()),
+        valign(r.valign()),
+        blend(r.blend()) {}
+  void restore(Renderer& r) const {
+    r.set_alpha(alpha);
+    r.set_colour(colour);
+    r.set_font(font);
+    r.set_halign(halign);
+    r.set_valign(valign);
+    if (r.blend() != blend) r.set_blend(blend);
+  }
+  double alpha;
+  int colour, font;
+  HAlign halign;
+  VAlign valign;
+  BlendMode blend;
+};
+
+}  // namespace
+
 bool Instance::is_a(KindId k) const { return KindRegistry::global().is_a(kind, k); }
 
 Box Instance::box() const {
@@ -240,12 +268,19 @@ void Scene::draw_pass() {
     if (live(i.get()) && i->visible) order.push_back(i.get());
   std::stable_sort(order.begin(), order.end(),
                    [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  // Every object draws in the state it finds and leaves it so: what one sets (a dimmed opacity,
+  // an alignment) never reaches the objects drawn after it, nor the next frame.
+  const auto draw = [this](Instance* p, void (Instance::*handler)()) {
+    const DrawingState found(renderer_);
+    run(p, [handler](Instance* s) { (s->*handler)(); });
+    found.restore(renderer_);
+  };
   // `order` holds raw pointers: instances destroyed while drawing go once every pass is over.
   ++handler_depth_;
-  for (Instance* p : order) run(p, [](Instance* s) { s->on_draw(); });
+  for (Instance* p : order) draw(p, &Instance::on_draw);
   for (SceneLayer* l : above_) l->draw(renderer_);
-  for (Instance* p : order) run(p, [](Instance* s) { s->on_draw_end(); });
-  for (Instance* p : order) run(p, [](Instance* s) { s->on_draw_gui(); });
+  for (Instance* p : order) draw(p, &Instance::on_draw_end);
+  for (Instance* p : order) draw(p, &Instance::on_draw_gui);
   --handler_depth_;
   flush_destroyed();
   for (SceneLayer* l : top_) l->draw(renderer_);

@@ -3,8 +3,10 @@
 //
 // One frame: countdowns, then key and pointer handlers, then HTTP and dialog replies, then every
 // instance's step, then the draw pass in depth order (larger depth first), the draw-end pass
-// and the draw-GUI pass. A screen change asked for during a frame happens at its end (the last
-// request wins). An instance destroyed inside a handler goes once the outermost handler returns.
+// and the draw-GUI pass; each object's drawing leaves the renderer's drawing state (opacity,
+// colour, font, alignment, blending) as it found it. A screen change asked for during a frame
+// happens at its end (the last request wins). An instance destroyed inside a handler goes once the
+// outermost handler returns.
 
 #include <deque>
 #include <functional>

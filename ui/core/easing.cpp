@@ -194,9 +194,12 @@ double out_in(Curve out, Curve in, double t, double b, double c, double d) {
 }
 
 // Rises fast and flattens; reaches k - 1 at t = d, one unit short of the change k. Mirrored for
-// a falling change, where the power of a negative base has no real value.
+// a falling change, where the power of a negative base has no real value. Below one unit the
+// power would run the other way, away from the change, so such a change is covered evenly and
+// ends on it.
 double own_expo_out(double t, double b, double c, double d) {
   const double k = c - b;
+  if (std::fabs(k) < 1) return k * t / d;
   const double e = (d - t) / d;
   if (k < 0) return -(-k - std::pow(-k, e));
   return k - std::pow(k, e);
@@ -219,6 +222,9 @@ constexpr Family families[] = {
 double ease(int type, double t, double b, double c, double d) {
   // A curve without length is already at its end.
   if (!(d > 0)) return ease(type, 1, b, c, 1);
+  // Outside its frames a curve is not defined (the powers and the overshoots run off): before
+  // its start it waits at the start, after its end it stays at the end.
+  t = std::clamp(t, 0.0, d);
   if (type >= 1 && type <= 36) {
     const Family& f = families[(type - 1) / 4];
     switch ((type - 1) % 4) {

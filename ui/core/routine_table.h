@@ -14,7 +14,8 @@ namespace ui {
 class ui_defaults;
 
 // One row to draw: the list, the row index, its top-left corner on the list's drawing surface,
-// the default line height, the usable width, the row's item and whether it is selected.
+// the default line height, the usable width, the row's item, whether it is selected and (for
+// the cells of a horizontal list) the item's image, -1 for none.
 struct RowDraw {
   ui_defaults* list = nullptr;
   int row = 0;
@@ -23,6 +24,7 @@ struct RowDraw {
   double width = 0;
   std::string item;
   int selected = 0;
+  int image = -1;
 };
 
 // Draws one row and returns its height; 0 hides the row.

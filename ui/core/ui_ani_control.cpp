@@ -204,11 +204,40 @@ void ui_ani_control::run_scale(ui_defaults& c) {
   }
 }
 
+double stop_vertical_move(ui_defaults& c) {
+  // A move not yet set up goes from where the control stands, on one axis (x first).
+  const auto rest_from_here = [&c](int type, double dur) {
+    if (c.uiMoveX != c.x) return c.y;
+    const double distance = c.uiMoveY - c.y, k = std::fabs(distance);
+    const double shortfall = k - ease(type, dur, 0, k, dur);
+    return distance > 0 ? c.uiMoveY - shortfall : c.uiMoveY + shortfall;
+  };
+  double rest = c.y;
+  if (c.uiAniMove == 1) {
+    rest = rest_from_here(c.uiEaseMoveType, c.uiEaseMoveDur);
+    c.uiAniMove = 0;
+  }
+  platform::Scene& scene = c.scene();
+  // Of several moves the one created last wins every frame, and so it does here.
+  for (ui_ani_control* a : scene.all<ui_ani_control>()) {
+    if (a->EaseControl != c.id || a->EaseKind != 0 || a->StartEase == 0) continue;
+    if (a->initvars == 1) {
+      rest = rest_from_here(a->EaseType, a->EaseDur);
+    } else if (c.uiAniY != 0) {
+      const double end = ease(a->EaseType, a->EaseDur, a->EaseStart, a->EaseEnd, a->EaseDur);
+      rest = c.uiAniY > 0 ? c.uiMoveY - (c.uiAniY - end) : c.uiMoveY + (-c.uiAniY - end);
+    }
+    scene.destroy(a);
+  }
+  return rest;
+}
+
 void ui_ani_control::on_draw() {
   // Only the glow draws; an animator never shows an image of its own.
   if (EaseKind != 6 || StartEase == 0) return;
   ui_defaults* c = control();
-  if (!c) return;
+  // A hidden control shows nothing, its glow neither.
+  if (!c || c->uiVisible == 0) return;
   platform::Renderer& r = scene().renderer();
   r.set_alpha(c->CurFading);
   r.set_blend(platform::BlendMode::additive);

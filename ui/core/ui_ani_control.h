@@ -49,4 +49,10 @@ class ui_ani_control : public platform::Instance {
   platform::Random random_;
 };
 
+// Stops the vertical move under way on a control (a running ease, or one asked for with
+// uiAniMove and not begun) and returns the y at which it would have come to rest, its curve's
+// shortfall included; the control's y when no such move is under way. A move that has to be
+// turned back starts from there, as it would have had the first one run its course.
+double stop_vertical_move(ui_defaults& c);
+
 }  // namespace ui

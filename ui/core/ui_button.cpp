@@ -47,6 +47,14 @@ void PushButtonBase::on_create() {
   inForm = 1;
 }
 
+void PushButtonBase::on_step() {
+  // Disabled, hidden or deaf between press and release, it never hears the release: the press
+  // ends here, or the button would come back drawn pressed.
+  if (responsive()) return;
+  drawpress = 0;
+  hasfocus = 0;
+}
+
 void PushButtonBase::on_pointer_pressed() {
   if (!responsive()) return;
   ui_defaults::on_pointer_pressed();

@@ -34,6 +34,7 @@ class PushButtonBase : public ui_defaults {
   int hasfocus = 0;   // the current press may click the button
 
   void on_create() override;
+  void on_step() override;  // a press ends when the button stops listening
   void on_pointer_pressed() override;
   void on_pointer_held() override;
   void on_pointer_leave() override;

@@ -43,6 +43,14 @@ std::vector<PushButtonBase*> ui_button_ani::group_candidates() {
   return out;
 }
 
+platform::Box ui_button_ani::box() const {
+  platform::Box b = ui_defaults::box();
+  // The same offsets by which the draw pass centres the zoomed face.
+  const double dx = div_trunc(width() - uiOrigWidth, 2);
+  const double dy = div_trunc(height() - uiOrigHeight, 2);
+  return platform::Box{b.left - dx, b.top - dy, b.right - dx, b.bottom - dy};
+}
+
 void ui_button_ani::on_draw() {
   ui_defaults::on_draw();
   if (uiZoomFactor == 0.1 || uiVisible == 0) return;

@@ -24,6 +24,8 @@ class ui_button_ani : public PushButtonBase {
 
   void on_create() override;
   void on_draw() override;
+  // The drawn face's box: a zoom grows and shrinks it about the unzoomed box's centre.
+  platform::Box box() const override;
 
  protected:
   std::vector<PushButtonBase*> group_candidates() override;

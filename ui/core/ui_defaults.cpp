@@ -149,8 +149,9 @@ void ui_defaults::on_global_pressed() {
   if (inForm != 1 || canfocus != 1) return;
   const platform::InputState& in = scene().input();
   const std::vector<ui_defaults*> controls = scene().all<ui_defaults>();
+  // A hidden control is nothing to press on: the spot looks empty, and is.
   const bool on_a_control = std::any_of(controls.begin(), controls.end(), [&](ui_defaults* c) {
-    return c->image >= 0 && c->box().contains(in.pointer_x, in.pointer_y);
+    return c->uiVisible == 1 && c->image >= 0 && c->box().contains(in.pointer_x, in.pointer_y);
   });
   if (on_a_control) return;
   for (ui_defaults* c : controls) {
@@ -162,8 +163,14 @@ void ui_defaults::on_global_pressed() {
 
 void ui_defaults::on_key_pressed() {
   if (!responsive()) return;
-  std::string& typed = scene().input().last_char;
-  if (typed.empty() || lower(typed) != lower(uiClickOnChar)) return;
+  platform::InputState& in = scene().input();
+  // The last character stays on record after its frame; only one typed now is a shortcut (Enter
+  // and Backspace record theirs with the key press).
+  const bool typed_now = !in.chars_this_frame.empty() ||
+                         in.keys_pressed.count(platform::key_enter) > 0 ||
+                         in.keys_pressed.count(platform::key_backspace) > 0;
+  std::string& typed = in.last_char;
+  if (!typed_now || typed.empty() || lower(typed) != lower(uiClickOnChar)) return;
   typed.clear();  // consumed: no other control clicks on the same character
   on_pointer_pressed();
   on_pointer_released();
@@ -339,7 +346,7 @@ void ui_defaults::on_draw() {
     uiDestroy = -1;
   }
 
-  if (uiDrawSelf) {
+  if (uiDrawSelf && uiVisible == 1) {
     r.draw_image_ext(image, static_cast<int>(frame), x, y, scale_x, scale_y, angle, tint,
                      r.alpha());
   }
@@ -347,7 +354,8 @@ void ui_defaults::on_draw() {
 
 void ui_defaults::on_draw_end() {
   platform::Renderer& r = scene().renderer();
-  if (uiAniDrawGlow) {
+  // Nothing of a hidden control is drawn, its glow neither.
+  if (uiAniDrawGlow && uiVisible == 1) {
     CurFading += uiFadingSpeed;
     const double top = std::max(0.6, uiGlowing);
     if (CurFading > top) {

@@ -62,6 +62,7 @@ class ui_defaults : public platform::Instance {
   int uiEnabled = 1;
   int uiVisible = 1;
   int uiMouseHandle = 1;
+  int pointerblocks = 0;  // modal blockers that hold uiMouseHandle at 0 (PointerBlock)
   InstanceId uiFocusID = noone;
   int isFocused = 0;
   int uiRefresh = 0;
@@ -143,7 +144,7 @@ class ui_defaults : public platform::Instance {
   // the other party; then the click sound unless `click_sound` is false.
   void notify(bool click_sound = true, bool instance_target_ok = false);
   void play_click();            // soundindex = 1, then user event 10
-  void apply_requested_size();  // user event 11
+  virtual void apply_requested_size();  // user event 11
   void start_ease();            // user event 12: a new animator for the next ease
   // The box: the base image's size times the scale.
   double width() const;

@@ -51,11 +51,11 @@ void ui_panel::on_user(int n, InstanceId other) {
       restore_state();
       break;
     case 3:
-      set_outside_pointer(0);
+      block_outside();
       uiMouseHandle = 1;
       break;
     case 4:
-      set_outside_pointer(1);
+      release_outside();
       uiMouseHandle = 1;
       break;
     default:
@@ -99,9 +99,18 @@ void ui_panel::restore_state() {
   saved.clear();
 }
 
-void ui_panel::set_outside_pointer(int handle) {
+void ui_panel::block_outside() {
   for (ui_defaults* c : scene().all<ui_defaults>())
-    if (c != this && c->uiAnchor != id) c->uiMouseHandle = handle;
+    if (c != this && c->uiAnchor != id) blocked_outside.block(*c);
+}
+
+void ui_panel::release_outside() { blocked_outside.release(scene()); }
+
+void ui_panel::on_destroy() {
+  // Gone while modal, it would leave every other control deaf and dimmed for good.
+  release_outside();
+  panelfocused = 0;
+  ui_defaults::on_destroy();
 }
 
 void ui_panel::on_draw() {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -31,13 +32,17 @@ class ui_panel : public ui_defaults {
   void on_create() override;
   void on_step() override;
   void on_draw() override;
+  void on_destroy() override;  // a modal panel gives the pointer back to what it blocked
   // 1 pass the state on, 2 restore it, 3 modal on, 4 modal off; the rest as for every control.
   void on_user(int n, InstanceId other) override;
 
  private:
   void pass_state_on();
   void restore_state();
-  void set_outside_pointer(int handle);
+  void block_outside();
+  void release_outside();
+
+  PointerBlock blocked_outside;  // what the modal state made deaf
 };
 
 }  // namespace ui

@@ -11,8 +11,9 @@ namespace ui {
 
 namespace {
 
-constexpr int icons = 0;  // the toolkit's frames: 1 empty box, 2 checked box
-constexpr int box_empty = 1, box_checked = 2;
+constexpr int box_empty = 1, box_checked = 2;  // frames of the control's own image
+// As in the combo box, a cut label keeps its first three characters.
+constexpr size_t min_kept = 3;
 constexpr double box_room = 40;  // the part of the width kept for the box
 
 }  // namespace
@@ -46,7 +47,7 @@ void ui_checkbox::on_draw() {
 
   r.set_font(uiFont);
   std::string text = uiTextValue;
-  while (code_points(text) >= 2 && r.text_width(text + "X") * uiXscale > w - box_room)
+  while (code_points(text) > min_kept && r.text_width(text + "X") * uiXscale > w - box_room)
     drop_last_code_point(text);
   const double anchor = uiAlign == 1   ? x + quotient(w - box_room, 2)
                         : uiAlign == 2 ? x + w - box_room
@@ -58,8 +59,8 @@ void ui_checkbox::on_draw() {
   r.draw_text_transformed(anchor + 5, text_top, text, uiXscale, uiYscale, 0);
   r.set_halign(platform::HAlign::left);
 
-  const double box_top = y + quotient(h - r.image_height(icons) * uiYscale, 2);
-  r.draw_image(icons, checked ? box_checked : box_empty, x + w - 30, box_top);
+  const double box_top = y + quotient(h - r.image_height(image) * uiYscale, 2);
+  r.draw_image(image, checked ? box_checked : box_empty, x + w - 30, box_top);
 }
 
 }  // namespace ui

@@ -11,8 +11,9 @@ namespace ui {
 
 namespace {
 
-constexpr int icons = 0;  // the toolkit's frames: 1 empty box, 2 checked box
-constexpr int box_empty = 1, box_checked = 2;
+constexpr int box_empty = 1, box_checked = 2;  // frames of the control's own image
+// As in the combo box, a cut label keeps its first three characters.
+constexpr size_t min_kept = 3;
 constexpr double box_room = 40;  // the part of the width kept for the boxes
 
 }  // namespace
@@ -71,12 +72,12 @@ void ui_checkgroup::on_draw() {
   const double anchor = uiAlign == 1   ? x + quotient(w - box_room, 2)
                         : uiAlign == 2 ? x + w - box_room
                                        : x + 5;
-  const double box_h = r.image_height(icons);
+  const double box_h = r.image_height(image);
   r.set_halign(halign_of(uiAlign));
   for (int i = 0; i < count; ++i) {
     const double c = i * lineheight;
     std::string text = items[i];
-    while (code_points(text) >= 2 && r.text_width(text + "X") * uiXscale > w - box_room)
+    while (code_points(text) > min_kept && r.text_width(text + "X") * uiXscale > w - box_room)
       drop_last_code_point(text);
     r.set_colour(uiTextColor);
     r.draw_text_transformed(anchor, y + c + quotient(lineheight - r.text_height(text), 2), text,
@@ -84,7 +85,7 @@ void ui_checkgroup::on_draw() {
     if (i < count - 1)
       r.draw_line_colour(x, y + c + lineheight, x + w, y + c + lineheight, 1, uiBorderBackColor,
                          uiBorderBackColor);
-    r.draw_image(icons, row_checked(i) ? box_checked : box_empty, x + w - box_room,
+    r.draw_image(image, row_checked(i) ? box_checked : box_empty, x + w - box_room,
                  y + c + quotient(lineheight - box_h, 2));
   }
   r.set_halign(platform::HAlign::left);

@@ -4,16 +4,26 @@
 #include <cmath>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
-#include "ui/lists/ui_listbox.h"
 #include "ui/core/control_text.h"
+#include "ui/lists/ui_listbox.h"
 
 namespace ui {
 
 namespace {
 
 constexpr int arrow_down = 4, arrow_up = 5;  // frames of the box's image
+constexpr double arrow_room = 34;            // the arrow's part of the box, at its right end
+constexpr int black = 0, white = 16777215;
+
+// The arrow's art is white: tinted dark on a light box and left white on a dark one.
+int arrow_tint(int box_colour) {
+  const platform::Rgb c = platform::split_colour(box_colour);
+  const double lightness = 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue;
+  return lightness > 127.5 ? black : white;
+}
 
 }  // namespace
 
@@ -38,19 +48,10 @@ void ui_combobox::open() {
   r.set_font(uiFont);
   lineheight = r.text_height("XgpT") * uiYscale + 5;
   r.set_font(font);
-  const double w = width(), h = height();
+  const double w = width();
   const double rows_height = double(items.size()) * lineheight;
-
-  cx1 = x + 10;
-  cy1 = y + h + 1;
-  cx2 = cx1 + w;
-  cy2 = cy1 + rows_height;
-  if (cy2 > scene().height() || uiDrawArrowUp == 1) {
-    cy1 = y - rows_height - 2;  // ends 2 pixels above the box
-    cy2 = cy1 + rows_height;
-    uiDrawArrowUp = 1;
-  }
-  set_mouse_handle_under(0);
+  place_dropdown(rows_height);
+  block_under();
 
   ui_listbox* list = scene().create<ui_listbox>(cx1, cy1, -10000);
   if (!list) return;
@@ -64,11 +65,15 @@ void ui_combobox::open() {
   list->uiAlign = uiAlign;
   list->uiFont = uiFont;
   list->noscroll = 1;
-  list->uiScrollArrows = 0;
+  // Cut to the screen, it scrolls and shows its arrows.
+  list->uiScrollArrows = cy2 - cy1 < rows_height ? 1 : 0;
   list->items = items;
-  // As wide as the box and exactly its rows high, whatever the list's image measures.
+  // Its rows as high as the box counted them.
+  list->uiXscale = uiXscale;
+  list->uiYscale = uiYscale;
+  // As wide as the box and its rows high, whatever the list's image measures.
   list->uiSetWidth = w;
-  list->uiSetHeight = rows_height;
+  list->uiSetHeight = cy2 - cy1;
   list->apply_requested_size();
   list->uiComboID = id;
   list->uiAlpha = 0;
@@ -77,10 +82,36 @@ void ui_combobox::open() {
   for (ui_defaults* c : scene().all<ui_defaults>()) c->inForm = 1;
 }
 
-void ui_combobox::set_mouse_handle_under(int handle) {
+void ui_combobox::place_dropdown(double rows_height) {
+  const double h = height(), screen_h = scene().height();
+  const double below = y + h + 1, above = y - 2;  // its top below the box, its bottom above
+  const double room_below = screen_h - below, room_above = above;
+  if (uiDrawArrowUp == 0 && rows_height > room_below &&
+      (rows_height <= room_above || room_above > room_below))
+    uiDrawArrowUp = 1;
+  const double room = std::max(0.0, uiDrawArrowUp == 1 ? room_above : room_below);
+  // Whole rows only, and at least one.
+  double shown = rows_height;
+  if (shown > room) shown = std::max(1.0, std::floor(room / lineheight)) * lineheight;
+  cx1 = x + 10;
+  cx2 = cx1 + width();
+  if (uiDrawArrowUp == 1) {
+    cy2 = above;
+    cy1 = cy2 - shown;
+  } else {
+    cy1 = below;
+    cy2 = cy1 + shown;
+  }
+}
+
+void ui_combobox::block_under() {
   const platform::Box area{cx1, cy1, cx2, cy2};
   for (ui_defaults* c : scene().all<ui_defaults>())
-    if (c->id != lookupid && c->image >= 0 && c->box().overlaps(area)) c->uiMouseHandle = handle;
+    if (c->id != lookupid && c->image >= 0 && c->box().overlaps(area)) blocked_under.block(*c);
+}
+
+void ui_combobox::on_step() {
+  if (lookupid != noone && !scene().exists(lookupid)) close();
 }
 
 void ui_combobox::on_user(int n, InstanceId other) {
@@ -115,7 +146,8 @@ void ui_combobox::on_countdown(int n) {
 
 void ui_combobox::close() {
   if (lookupid == noone) return;
-  set_mouse_handle_under(1);
+  // Only what this drop-down blocked: another one open over the same controls keeps them.
+  blocked_under.release(scene());
   scene().destroy(lookupid);
   lookupid = noone;
 }
@@ -147,18 +179,19 @@ void ui_combobox::on_draw() {
                               : platform::HAlign::left);
   r.set_valign(platform::VAlign::top);
   std::string text = uiTextValue;
-  // Cut to fit, keeping at least three characters.
-  while (code_points(text) > 3 && r.text_width(text + "X") * uiXscale > w)
+  // Cut to fit left of the arrow, keeping at least three characters.
+  const double tw = w - arrow_room;
+  while (code_points(text) > 3 && r.text_width(text + "X") * uiXscale > tw)
     drop_last_code_point(text);
-  const double tx = uiAlign == 1 ? x + quotient(w, 2) : uiAlign == 2 ? x + w - 5 : x + 5;
+  const double tx = uiAlign == 1 ? x + quotient(tw, 2) : uiAlign == 2 ? x + tw - 5 : x + 5;
   const double ty = y + quotient(h - r.text_height(text) * uiYscale, 2);
   r.set_colour(uiTextColor);
   r.draw_text_transformed(tx, ty, text, uiXscale, uiYscale, 0);
 
   const platform::ImageAsset* art = scene().assets().image(image);
   const double art_h = art ? art->height : 0;
-  r.draw_image(image, uiDrawArrowUp == 1 ? arrow_up : arrow_down, x + w - 34,
-               y + (h - art_h) / 2 + 1);
+  r.draw_image_ext(image, uiDrawArrowUp == 1 ? arrow_up : arrow_down, x + w - arrow_room,
+                   y + (h - art_h) / 2 + 1, 1, 1, 0, arrow_tint(uiBackColor), r.alpha());
 }
 
 }  // namespace ui

@@ -34,6 +34,8 @@ void ui_listbox_ext::on_pointer_pressed() {
   if (mouse_move == 1) return;
   mouse_origy = mouse_pressedy = scene().input().pointer_y;
   mouse_move = 1;
+  // A press on a list that moves by itself only stops it: the player aimed at no row.
+  tappable = moving_by_itself() ? 0 : 1;
   flicked = 0;
   mouse_time = scene().micros();
 }
@@ -50,7 +52,16 @@ void ui_listbox_ext::on_pointer_released() {
 }
 
 void ui_listbox_ext::on_pointer_leave() {
-  if (responsive() && mouse_move == 1) scene().user_event(this, 0, id);
+  if (responsive() && mouse_move == 1) end_press_without_tap();
+}
+
+void ui_listbox_ext::end_press_without_tap() {
+  tappable = 0;
+  scene().user_event(this, 0, id);
+}
+
+bool ui_listbox_ext::moving_by_itself() const {
+  return flicked != 0 || rubberbanding != 0 || drawy > 0 || drawy < scroll_end();
 }
 
 void ui_listbox_ext::on_wheel_down() {
@@ -61,7 +72,7 @@ void ui_listbox_ext::on_wheel_down() {
   // Past the limit only a drag in progress ends as a release would; otherwise a wheel turn
   // over the spot of the last press would count as a tap.
   if (mouse_move == 1)
-    scene().user_event(this, 0, id);
+    end_press_without_tap();
   else
     rubberbanding = 0;
 }
@@ -72,7 +83,7 @@ void ui_listbox_ext::on_wheel_up() {
   drawy += quotient(h, 10);
   if (drawy <= quotient(h, 3)) return;
   if (mouse_move == 1)
-    scene().user_event(this, 0, id);
+    end_press_without_tap();
   else
     rubberbanding = 0;
 }
@@ -115,8 +126,13 @@ void ui_listbox_ext::release_handling() {
   mouse_move = 0;
   rubberbanding = 0;
   const double moved = std::abs(py - mouse_origy);
+  // Only a press that began on the list and ends by a release over it may be a tap: not one
+  // that slid off the list or passed the overscroll limit, nor a release after a press
+  // elsewhere.
+  const bool tap = tappable == 1;
+  tappable = 0;
   if (moved < tap_distance) {
-    on_tap();
+    if (tap) on_tap();
     return;
   }
   if (noscroll == 1) return;
@@ -191,8 +207,8 @@ void ui_listbox_ext::on_step() {
   // The limit below is measured from the end of scrollable content: on content shorter than
   // the control a press would otherwise end its own drag at once, and count as a tap.
   const double h = height();
-  if (mouse_move == 1 && drawy < scroll_end() - quotient(h, 3)) scene().user_event(this, 0, id);
-  if (mouse_move == 1 && drawy > quotient(h, 3)) scene().user_event(this, 0, id);
+  if (mouse_move == 1 && drawy < scroll_end() - quotient(h, 3)) end_press_without_tap();
+  if (mouse_move == 1 && drawy > quotient(h, 3)) end_press_without_tap();
 }
 
 double ui_listbox_ext::scroll_end() const { return noscroll == 0 ? bottomline : 0; }

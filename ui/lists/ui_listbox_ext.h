@@ -48,6 +48,7 @@ class ui_listbox_ext : public ui_defaults {
   double lineheight = 24;
   int CurSurface = -1;  // off-screen target, -1 none
   int mouse_move = 0;
+  int tappable = 0;  // the press in progress may still end as a tap
   double mouse_origy = 0;
   double mouse_pressedy = 0;
   int64_t mouse_time = 0;  // microseconds
@@ -80,6 +81,10 @@ class ui_listbox_ext : public ui_defaults {
 
  private:
   void release_handling();
+  // The release handling for a press that ended otherwise than by a release over the list.
+  void end_press_without_tap();
+  // A flick or an elastic return under way, or one about to start.
+  bool moving_by_itself() const;
   void select_tapped_row();
   void memo_wrap();
   void hover_select();

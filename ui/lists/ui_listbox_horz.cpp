@@ -53,6 +53,8 @@ void ui_listbox_horz::on_pointer_pressed() {
   if (mouse_move == 1) return;
   mouse_origx = mouse_pressedx = scene().input().pointer_x;
   mouse_move = 1;
+  // A press on a strip that moves by itself only stops it: the player aimed at no cell.
+  tappable = moving_by_itself() ? 0 : 1;
   flicked = 0;
   mouse_time = scene().micros();
 }
@@ -69,7 +71,16 @@ void ui_listbox_horz::on_pointer_released() {
 }
 
 void ui_listbox_horz::on_pointer_leave() {
-  if (responsive() && mouse_move == 1) scene().user_event(this, 0, id);
+  if (responsive() && mouse_move == 1) end_press_without_tap();
+}
+
+void ui_listbox_horz::end_press_without_tap() {
+  tappable = 0;
+  scene().user_event(this, 0, id);
+}
+
+bool ui_listbox_horz::moving_by_itself() const {
+  return flicked != 0 || rubberbanding != 0 || drawy > 0 || drawy < scroll_end();
 }
 
 void ui_listbox_horz::on_wheel_down() {
@@ -80,7 +91,7 @@ void ui_listbox_horz::on_wheel_down() {
   // Past the limit only a drag in progress ends as a release would; otherwise a wheel turn
   // over the spot of the last press would count as a tap.
   if (mouse_move == 1)
-    scene().user_event(this, 0, id);
+    end_press_without_tap();
   else
     rubberbanding = 0;
 }
@@ -91,7 +102,7 @@ void ui_listbox_horz::on_wheel_up() {
   drawy += quotient(w, 10);
   if (drawy <= quotient(w, 3)) return;
   if (mouse_move == 1)
-    scene().user_event(this, 0, id);
+    end_press_without_tap();
   else
     rubberbanding = 0;
 }
@@ -123,9 +134,14 @@ void ui_listbox_horz::release_handling() {
   mouse_move = 0;
   rubberbanding = 0;
   const double moved = std::abs(px - mouse_origx);
+  // Only a press that began on the strip and ends by a release over it may be a tap: not one
+  // that slid off the strip or passed the overscroll limit, nor a release after a press
+  // elsewhere.
+  const bool tap = tappable == 1;
+  tappable = 0;
   if (moved < tap_distance) {
     // An empty list has no cell to select, so it keeps -1 and reports nothing.
-    if (items.empty()) return;
+    if (!tap || items.empty()) return;
     select_tapped_cell();
     countdown[notify_countdown] = std::max(uiDelayEvent, 1);
     if (platform::Instance* combo = scene().find(uiComboID))
@@ -198,8 +214,8 @@ void ui_listbox_horz::on_step() {
   // The limit is measured from the end of scrollable content: on content narrower than the
   // control a press would otherwise end its own drag at once, and count as a tap.
   const double w = width();
-  if (mouse_move == 1 && drawy < scroll_end() - quotient(w, 3)) scene().user_event(this, 0, id);
-  if (mouse_move == 1 && drawy > quotient(w, 3)) scene().user_event(this, 0, id);
+  if (mouse_move == 1 && drawy < scroll_end() - quotient(w, 3)) end_press_without_tap();
+  if (mouse_move == 1 && drawy > quotient(w, 3)) end_press_without_tap();
 }
 
 void ui_listbox_horz::step_flick() {
@@ -336,7 +352,6 @@ double ui_listbox_horz::draw_cells(double w, double h) {
     // A number that names no renderer falls back to the built-in cells.
     if (it != table.end() && it->second) renderer = &it->second;
   }
-  // The cell's image number (-1 for none) is not part of RowDraw; renderers ask item_image().
   const auto cell_width_of = [&](int i, double cell_x) {
     RowDraw cell;
     cell.list = this;
@@ -347,6 +362,7 @@ double ui_listbox_horz::draw_cells(double w, double h) {
     cell.width = cw;
     cell.item = items[i];
     cell.selected = i == itemindex ? 1 : 0;
+    cell.image = item_image(i);
     return std::max((*renderer)(cell), 0.0);
   };
   const auto auto_select = [&](int i) {

@@ -53,6 +53,7 @@ class ui_listbox_horz : public ui_defaults {
   std::vector<double> itemspos{0};  // per item: its right edge in list coordinates, last layout
   int CurSurface = -1;              // off-screen target, -1 none
   int mouse_move = 0;
+  int tappable = 0;  // the press in progress may still end as a tap
   double mouse_origx = 0;
   double mouse_pressedx = 0;
   int64_t mouse_time = 0;  // microseconds
@@ -81,6 +82,10 @@ class ui_listbox_horz : public ui_defaults {
 
  private:
   void release_handling();
+  // The release handling for a press that ended otherwise than by a release over the strip.
+  void end_press_without_tap();
+  // A flick or an elastic return under way, or one about to start.
+  bool moving_by_itself() const;
   void snap_flick();
   void select_tapped_cell();
   void memo_wrap();

@@ -26,8 +26,14 @@ void ui_slider::on_create() {
   uiBackColor = 8388608;
   uiBorderColor = 8388608;
   uiHiliteColor = 16777215;
-  uiSelectSize = quotient(height(), 2);
+  uiSelectSize = own_radius = quotient(height(), 2);
   select_ypos = quotient(height(), 2);
+}
+
+void ui_slider::apply_requested_size() {
+  ui_defaults::apply_requested_size();
+  // Half the height of the base image would stay the radius of a slider sized otherwise.
+  if (uiSelectSize == own_radius) uiSelectSize = own_radius = quotient(height(), 2);
 }
 
 void ui_slider::on_pointer_pressed() {

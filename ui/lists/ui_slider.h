@@ -35,6 +35,11 @@ class ui_slider : public ui_defaults {
   void on_draw() override;
 
   void drag_update();
+  // A size applied also resizes the knob, unless its radius was set.
+  void apply_requested_size() override;
+
+ private:
+  double own_radius = 0;  // the radius the slider gave its knob itself, last
 };
 
 }  // namespace ui

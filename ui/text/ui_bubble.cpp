@@ -253,7 +253,8 @@ void ui_bubble::on_draw() {
     default:
       break;
   }
-  r.draw_image_ext(uiBubbleSprite, uiSpriteIndex, ox, oy, sx * mx, sy * my, 0, uiImageBlend, a);
+  // Tinted with the plain blend colour, as the dialog's stretched image is.
+  r.draw_image_ext(uiBubbleSprite, uiSpriteIndex, ox, oy, sx * mx, sy * my, 0, tint, a);
 }
 
 }  // namespace ui

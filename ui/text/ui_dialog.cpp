@@ -1,15 +1,15 @@
 #include "ui/text/ui_dialog.h"
 
-#include "ui/core/routine_table.h"
-
 #include <algorithm>
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
+#include "ui/core/routine_table.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/lists/ui_checkbox.h"
 #include "ui/text/ui_editbox.h"
+#include "ui/text/ui_keyboard.h"
 #include "ui/text/ui_label.h"
 
 namespace ui {
@@ -159,17 +159,18 @@ void ui_dialog::button_pressed(InstanceId button) {
 void ui_dialog::make_modal() {
   double front = 0;
   for (ui_defaults* c : scene().all<ui_defaults>()) {
-    if (c->uiAnchor == id) continue;
-    c->uiMouseHandle = 0;
+    // The on-screen keyboard serves the entry fields: it stays live, and in front.
+    if (c->uiAnchor == id || is_keyboard_part(*c)) continue;
     front = std::min(front, c->depth);
+    if (c != this) blocked.block(*c);
   }
   depth = front - 1;
   uiMouseHandle = 1;
 }
 
 void ui_dialog::release_modal() {
-  for (ui_defaults* c : scene().all<ui_defaults>())
-    if (c->uiAnchor != id) c->uiMouseHandle = 1;
+  // Only what this dialog blocked: a modal panel or an open drop-down keeps its own.
+  blocked.release(scene());
   uiMouseHandle = 1;
 }
 
@@ -182,12 +183,18 @@ void ui_dialog::hide_parts() {
 void ui_dialog::layout() {
   platform::Scene& s = scene();
   const double dw = uiDialogWidth;
-  if (uiDialogPosY != -1) y = uiDialogPosY;
-  if (uiDialogPosX != -1) x = uiDialogPosX;
+  // A move (the on-screen keyboard's lift) displaces the dialog from the place its layout
+  // gives it; the layout keeps the displacement, and the start positions (the dialog's and
+  // its parts') stay on that place, as a lift and its return expect of every control.
+  const double moved_x = x - start_x, moved_y = y - start_y;
+  if (uiDialogPosY != -1) y = uiDialogPosY + moved_y;
+  if (uiDialogPosX != -1) x = uiDialogPosX + moved_x;
 
-  const auto show_as_dialog = [this](ui_defaults* part, double px, double py, double w) {
+  const auto show_as_dialog = [&](ui_defaults* part, double px, double py, double w) {
     part->x = px;
     part->y = py;
+    part->start_x = px - moved_x;
+    part->start_y = py - moved_y;
     part->uiSetWidth = w;
     part->uiAlpha = uiAlpha;
     part->uiVisible = uiVisible;
@@ -210,15 +217,20 @@ void ui_dialog::layout() {
   const double bw = quotient(dw, n) - gap;
   double c = y + 10;
 
+  // Each label is as high as its text, as the bubble's is: in the default box, 64 high, a
+  // short title was centred down into the subtitle's place.
+  const auto fit_to_text = [](ui_label* l) { l->uiSetHeight = std::max(1.0, l->uiCurHeight); };
   if (ui_label* t = s.find_as<ui_label>(uiTitle)) {
     // The full width, not dw - 20: a centred title sits 10 pixels right of the centre.
     show_as_dialog(t, x + 10, c, dw);
     t->lasttext = "";
+    fit_to_text(t);
     c += t->uiCurHeight;
   }
   if (ui_label* t = s.find_as<ui_label>(uiSubTitle)) {
     show_as_dialog(t, x + 10, c, dw - 20);
     t->lasttext = "";
+    fit_to_text(t);
     c += t->uiCurHeight + 8;
   }
   for (InstanceId field : {uiEditBox1, uiEditBox2}) {
@@ -260,8 +272,10 @@ void ui_dialog::layout() {
   uiSetHeight = c + uiButtonHeight + 10 - y;
   uiSetWidth = uiDialogWidth;
 
-  if (uiDialogPosX == -1) x = quotient(s.width() - uiDialogWidth, 2);
-  if (uiDialogPosY == -1) y = quotient(s.height() - height(), 2);
+  if (uiDialogPosX == -1) x = quotient(s.width() - uiDialogWidth, 2) + moved_x;
+  if (uiDialogPosY == -1) y = quotient(s.height() - height(), 2) + moved_y;
+  start_x = x - moved_x;
+  start_y = y - moved_y;
 }
 
 void ui_dialog::on_draw() {

@@ -2,9 +2,10 @@
 // The modal message box: a title and a subtitle, up to four buttons, two optional entry fields
 // (the second masked) and an optional check box, stacked vertically in a shaded body that sizes
 // itself to them. The owner fills in the texts and sets uiShowDialog; while shown the dialog
-// sits in front of every other control and the rest of the screen ignores the pointer. A button
-// press fades it out, leaves the button's number in uiDialogResult and notifies the owner, who
-// reads the fields' uiTextValue and the check box's `checked`.
+// sits in front of every other control and the rest of the screen ignores the pointer, all but
+// the on-screen keyboard, which serves its entry fields. A button press fades it out, leaves
+// the button's number in uiDialogResult and notifies the owner, who reads the fields'
+// uiTextValue and the check box's `checked`.
 //
 // User events: 0 a part button was released (the button is the other party), 1 lays the parts
 // out, 3 makes the screen modal, 4 releases it.
@@ -12,6 +13,7 @@
 #include <array>
 #include <string>
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -61,6 +63,8 @@ class ui_dialog : public ui_defaults {
   }
   void button_pressed(InstanceId button);
   void hide_parts();
+
+  PointerBlock blocked;  // what the modal state made deaf
 };
 
 }  // namespace ui

@@ -86,14 +86,16 @@ void ui_editbox::on_step() {
 
 void ui_editbox::held_key() {
   platform::InputState& in = scene().input();
-  // The key that went down last wins; of several in one frame, an editing key.
-  if (!in.keys_pressed.empty()) {
-    held = *in.keys_pressed.begin();
+  // The key that went down last wins, and when it goes up the one pressed before it takes
+  // over; of several that went down in one frame, an editing key.
+  std::erase_if(held_keys, [&](int k) { return in.keys_held.count(k) == 0; });
+  for (bool editing : {false, true})
     for (int k : in.keys_pressed)
-      if (is_editing_key(k)) held = k;
-  } else if (in.keys_held.count(held) == 0) {
-    held = in.keys_held.empty() ? -1 : *in.keys_held.rbegin();
-  }
+      if (is_editing_key(k) == editing) {
+        std::erase(held_keys, k);
+        held_keys.push_back(k);
+      }
+  const int held = held_keys.empty() ? -1 : held_keys.back();
 
   std::vector<std::string> chars = utf8_chars(uiTextValue);
   const int len = static_cast<int>(chars.size());

@@ -10,6 +10,7 @@
 // text) and raising user event 1; user event 0 gives the box the focus.
 
 #include <string>
+#include <vector>
 
 #include "ui/core/ui_defaults.h"
 
@@ -53,8 +54,9 @@ class ui_editbox : public ui_defaults {
   void take_focus();
   void focus_tab_order(int order);  // user event 0 on every control with that order
   void on_screen_input();
-  void clamp();   // cut to uiTextLimit and keep the cursor and window inside the text
-  int held = -1;  // the most recently pressed key still held
+  void clamp();  // cut to uiTextLimit and keep the cursor and window inside the text
+  // The keys held, in the order they went down: the last one is the key that repeats.
+  std::vector<int> held_keys;
 };
 
 }  // namespace ui

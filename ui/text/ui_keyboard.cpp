@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
+#include "ui/core/ui_ani_control.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/text/text_entry.h"
 #include "ui/text/ui_editbox.h"
@@ -32,6 +33,11 @@ void install_keyboard_request() {
   set_keyboard_request([](platform::Scene& scene) {
     for (ui_keyboard* k : scene.all<ui_keyboard>()) k->uiKeyboardShow = 1;
   });
+}
+
+bool is_keyboard_part(const ui_defaults& control) {
+  if (dynamic_cast<const ui_keyboard*>(&control)) return true;
+  return control.scene().find_as<ui_keyboard>(control.uiAnchor) != nullptr;
 }
 
 void ui_keyboard::on_create() {
@@ -258,7 +264,10 @@ void ui_keyboard::layout() {
   }
   uiRowStartY[4] = boardy + 3 * div_trunc(boardh, 4) + linespacing * yfc;
 
-  const double sh = kh - 12;
+  // The special keys' offsets are pixels of the reference size too: unscaled, the bottom row
+  // ran past the foot of a taller screen.
+  const double sh = kh - 12 * yfc;
+  const double gap = 6 * yfc;
   const auto special = [&](InstanceId which, const std::string& name, double kx, double ky,
                            double w, const std::string& text, int icon) -> ui_button_ani* {
     ui_button_ani* k = key(which);
@@ -278,17 +287,17 @@ void ui_keyboard::layout() {
     }
     return k;
   };
-  special(back_key, "back", 805 * xfc - kw - 10 * xfc, uiRowStartY[1] + 6, kw, uiBackStr,
+  special(back_key, "back", 805 * xfc - kw - 10 * xfc, uiRowStartY[1] + gap, kw, uiBackStr,
           kIconBack);
-  special(shift_key, "shift", 3 * xfc, uiRowStartY[3] + 6, 110 * xfc, uiShiftStr, kIconShift);
-  special(enter_key, "enter", 685 * xfc, uiRowStartY[2] + 6, 110 * xfc, uiEnterStr, kIconEnter);
-  special(state_key, "state", 3 * xfc, uiRowStartY[4] + 6, 100 * xfc, uiStateStr, -1);
-  if (ui_button_ani* k =
-          special(hide_key, "hide", 720 * xfc, uiRowStartY[4] + 6, 78 * xfc, uiHideStr, kIconHide))
+  special(shift_key, "shift", 3 * xfc, uiRowStartY[3] + gap, 110 * xfc, uiShiftStr, kIconShift);
+  special(enter_key, "enter", 685 * xfc, uiRowStartY[2] + gap, 110 * xfc, uiEnterStr, kIconEnter);
+  special(state_key, "state", 3 * xfc, uiRowStartY[4] + gap, 100 * xfc, uiStateStr, -1);
+  if (ui_button_ani* k = special(hide_key, "hide", 720 * xfc, uiRowStartY[4] + gap, 78 * xfc,
+                                 uiHideStr, kIconHide))
     k->uiDrawBackColor = 0;
   // The space bar looks like a letter key but keeps the hover and has no cap or reduced face.
   if (ui_button_ani* k = key(space_key)) {
-    common(*k, 150 * xfc, uiRowStartY[4] + 2, 500 * xfc, sh);
+    common(*k, 150 * xfc, uiRowStartY[4] + 2 * yfc, 500 * xfc, sh);
     k->depth = uiSetDepth;
     k->uiControlName = "key";
     k->uiTextValue = " ";
@@ -304,14 +313,19 @@ void ui_keyboard::show() {
   if (box && box->start_y > boardy) {
     guiSlide = (box->start_y - boardy) + box->height() + 50 * yfc;
     // The board stays at the bottom (its own slide below wins) and its keys follow it.
-    for (ui_defaults* c : all_controls(scene()))
-      if (c != this && !is_own_key(c->id)) move_to(*c, c->start_y - guiSlide);
+    lifted.clear();
+    for (ui_defaults* c : all_controls(scene())) {
+      if (c == this || is_own_key(c->id)) continue;
+      stop_vertical_move(*c);  // a return still under way gives way to the lift
+      move_to(*c, c->start_y - guiSlide);
+      lifted.push_back(c->id);
+    }
   }
 
   // What will lie under the board once the lift is done stops taking the pointer.
-  const platform::Box covered{0, boardy + guiSlide, uiGUIWidth, boardy + guiSlide + boardh};
+  const platform::Box under{0, boardy + guiSlide, uiGUIWidth, boardy + guiSlide + boardh};
   for (ui_defaults* c : all_controls(scene()))
-    if (c != this && !is_own_key(c->id) && c->box().overlaps(covered)) c->uiMouseHandle = 0;
+    if (c != this && !is_own_key(c->id) && c->box().overlaps(under)) covered.block(*c);
 
   uiVisible = 1;
   uiFadeOut = 0;
@@ -328,13 +342,15 @@ void ui_keyboard::show() {
 
 void ui_keyboard::hide() {
   if (guiSlide > 1) {
-    for (ui_defaults* c : all_controls(scene()))
-      if (c != this && !is_own_key(c->id)) move_to(*c, c->y + guiSlide);
+    // Back down by the lift from where the lift comes to rest, also when it has not yet: from
+    // the spot reached half-way the controls would stay displaced for good.
+    for (InstanceId lifted_id : lifted)
+      if (ui_defaults* c = scene().find_as<ui_defaults>(lifted_id))
+        move_to(*c, stop_vertical_move(*c) + guiSlide);
+    lifted.clear();
     guiSlide = 0;
   }
-  const platform::Box board{0, boardy, uiGUIWidth, boardy + boardh};
-  for (ui_defaults* c : all_controls(scene()))
-    if (c != this && c->box().overlaps(board)) c->uiMouseHandle = 1;
+  covered.release(scene());
   move_to(*this, uiGUIHeight + 10);
   uiFadeOut = 1;
 }
@@ -375,6 +391,7 @@ void ui_keyboard::on_draw() {
 
 void ui_keyboard::on_destroy() {
   destroy_keys();
+  covered.release(scene());
   ui_defaults::on_destroy();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -23,6 +24,9 @@ class ui_button_ani;
 // Makes edit boxes that take the focus ask every keyboard of their scene to show. Creating a
 // keyboard installs it; calling it again is harmless.
 void install_keyboard_request();
+
+// The board itself or one of its keys: a modal dialog leaves them to serve its entry fields.
+bool is_keyboard_part(const ui_defaults& control);
 
 class ui_keyboard : public ui_defaults {
  public:
@@ -90,6 +94,9 @@ class ui_keyboard : public ui_defaults {
   class ui_editbox* focused_box() const;
   // Every control of the scene gets an eased move to (its x, y).
   void move_to(ui_defaults& c, double y);
+
+  std::vector<InstanceId> lifted;  // the controls the last show moved up
+  PointerBlock covered;            // the controls under the board while it is shown
 };
 
 }  // namespace ui

@@ -152,8 +152,10 @@ void ui_textani::place_in_row() {
 void ui_textani::apply_pattern() {
   const int n = letters();
   if (uiTextEffect == 3) {
+    // Every counter value leaves 0 by an interval of one frame, never 1: at that speed a letter
+    // comes every frame.
     const int interval = type_interval();
-    if (CurAniCounter % interval == 1) CurTypeIndex += 1;
+    if (interval <= 1 || CurAniCounter % interval == 1) CurTypeIndex += 1;
     for (int i = 1; i <= n; ++i) uiCArrayAlpha[i] = i >= CurTypeIndex ? 0 : 1;
     return;
   }

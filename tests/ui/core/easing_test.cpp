@@ -35,6 +35,26 @@ TEST(Easing, TheCurvesThatFallShortFallShortByTheirCorrections) {
   }
 }
 
+TEST(Easing, OwnExponentialOutEndsOnAChangeUnderOneUnitWithoutLeavingIt) {
+  for (double change : {0.5, -0.5, 0.999, -0.25}) {
+    SCOPED_TRACE(change);
+    EXPECT_DOUBLE_EQ(ease(40, d, 0, change, d), change);
+    for (int t = 0; t <= d; ++t) {
+      const double v = ease(40, t, 0, change, d);
+      EXPECT_GE(v * change, 0) << "moved away at " << t;
+      EXPECT_LE(std::fabs(v), std::fabs(change)) << "passed it at " << t;
+    }
+  }
+}
+
+TEST(Easing, TimesBeforeTheStartWaitAtTheStartAndAfterTheEndStayAtTheEnd) {
+  for (int type = 0; type <= 40; ++type) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(ease(type, -5, b, c, d), ease(type, 0, b, c, d));
+    EXPECT_EQ(ease(type, d + 5, b, c, d), ease(type, d, b, c, d));
+  }
+}
+
 TEST(Easing, ExponentialInOutAndElasticCurvesAreExactAtBothEnds) {
   for (int type : {23, 29, 30, 31, 32}) {
     SCOPED_TRACE(type);

@@ -104,11 +104,13 @@ TEST_F(EaseTest, AMoveTakesOneAxisOnlyInEitherDirection) {
     double end_x, end_y;  // on curve 40, one pixel short
   };
   const Case cases[] = {
-      {300, 250, 299, 100},  // both differ: horizontal only
-      {20, 100, 21, 100},    // to the left
-      {100, 20, 100, 21},    // upwards
-      {100, 180, 100, 179},  // downwards
-      {100, 100, 100, 100},  // already there: nothing moves, the ease still runs out
+      {300, 250, 299, 100},      // both differ: horizontal only
+      {20, 100, 21, 100},        // to the left
+      {100, 20, 100, 21},        // upwards
+      {100, 180, 100, 179},      // downwards
+      {100, 100, 100, 100},      // already there: nothing moves, the ease still runs out
+      {100.5, 100, 100.5, 100},  // under a pixel: it ends on the target
+      {100, 99.6, 100, 99.6},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.to_x << "," << k.to_y);

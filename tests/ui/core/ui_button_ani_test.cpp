@@ -168,8 +168,48 @@ TEST_F(AniButtonTest, ZoomIsCutToHundredthsAndStaysCentredOnTheUnzoomedBox) {
     expect_rect(rects[1], c.x1, c.y1, c.x1 + c.w, c.y1 + c.h);
     expect_rect(rects[0], c.x1 + 3, c.y1 + 3, c.x1 + c.w + 3, c.y1 + c.h + 3);
     EXPECT_NEAR(b->width(), c.w, 1e-9) << "the box follows the zoom";
+    const platform::Box hit = b->box();
+    EXPECT_NEAR(hit.left, c.x1, 1e-9) << "and so does the hit box, about the centre";
+    EXPECT_NEAR(hit.top, c.y1, 1e-9);
+    EXPECT_NEAR(hit.right, c.x1 + c.w, 1e-9);
+    EXPECT_NEAR(hit.bottom, c.y1 + c.h, 1e-9);
     scene.destroy(b);
   }
+}
+
+TEST_F(AniButtonTest, ATapOnTheGrownFaceClicksItAndOneBesideItDoesNot) {
+  struct Case {
+    double tap_x;
+    size_t clicks;
+  };
+  // Grown by 0.2, the face spans x 94 to 170.8.
+  const Case cases[] = {{96, 1}, {168, 1}, {173, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tap_x);
+    receiver->heard.clear();
+    ui_button_ani* b = make_button();
+    b->uiAniPulse = 0.2;
+    draw_frame();
+    tap(c.tap_x, 130);
+    scene.frame();
+    EXPECT_EQ(receiver->heard.size(), c.clicks);
+    scene.destroy(b);
+  }
+}
+
+TEST_F(AniButtonTest, HoverScalingNearTheRightEdgeSettlesInsteadOfFlickering) {
+  ui_button_ani* b = make_button();
+  b->uiHoverMode = 2;  // shrinks to 0.8, to a face from x 106.4 to 157.6
+  scene.input().move_pointer(155, 130);
+  int toggles = 0, last = b->isHovering;
+  for (int i = 0; i < 90; ++i) {
+    scene.frame();
+    if (b->isHovering != last) ++toggles;
+    last = b->isHovering;
+  }
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(b->isHovering, 1);
+  EXPECT_NEAR(b->width(), 64 * 0.8, 1e-9);
 }
 
 TEST_F(AniButtonTest, BackScaleShrinksFaceAndShadowAndCentresTheCaptionOnTheFace) {

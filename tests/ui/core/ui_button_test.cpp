@@ -176,6 +176,34 @@ TEST_F(ButtonTest, DragOffAndBackOnThenReleaseClicks) {
   EXPECT_EQ(clicks(), 1u);
 }
 
+TEST_F(ButtonTest, APressEndsWhenTheButtonStopsListeningBeforeTheRelease) {
+  struct Case {
+    const char* name;
+    int ui_defaults::*flag;
+  };
+  const Case cases[] = {{"disabled", &ui_defaults::uiEnabled},
+                        {"hidden", &ui_defaults::uiVisible},
+                        {"deaf to the pointer", &ui_defaults::uiMouseHandle}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ui_button* b = make_button();
+    press(120, 120);
+    b->*k.flag = 0;
+    release(120, 120);  // it hears nothing now
+    b->*k.flag = 1;
+    renderer.forget();
+    frames(1);
+    EXPECT_EQ(b->drawpress, 0);
+    EXPECT_EQ(b->hasfocus, 0);
+    const auto rects = round_rects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_DOUBLE_EQ(rects[1].x1, 100) << "drawn up";
+    frames(2);
+    EXPECT_EQ(clicks(), 0u);
+    scene.destroy(b);
+  }
+}
+
 TEST_F(ButtonTest, PressThatBeganElsewhereDoesNotClickUnlessFocusIsNotEnforced) {
   for (int enforce : {1, 0}) {
     SCOPED_TRACE(enforce);

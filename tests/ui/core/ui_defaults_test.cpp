@@ -193,7 +193,29 @@ TEST_F(ControlTest, DisabledOrPointerDeafControlsDrawAtHalfOpacityAndTheNextDraw
   EXPECT_EQ(images[0].alpha, 0.5);
   EXPECT_EQ(images[1].alpha, 0.5);
   EXPECT_EQ(images[2].alpha, 0.7);
-  EXPECT_EQ(normal->backalpha, 0.5);  // what the control found in force, restored at draw end
+  EXPECT_EQ(normal->backalpha, 1);  // what the control found in force, restored at draw end
+}
+
+// An object that is no control and notes the opacity it finds when it draws.
+class test_opacity_probe : public platform::Instance {
+ public:
+  using Base = platform::Instance;
+  static constexpr std::string_view kind_name = "test_opacity_probe";
+  std::vector<double> found;
+  void on_draw() override { found.push_back(scene().renderer().alpha()); }
+};
+
+TEST_F(ControlTest, ADimmedControlLeavesNoOpacityToWhatDrawsAfterItNorToTheNextFrame) {
+  auto* first = scene.create<test_opacity_probe>(0, 0, 40);
+  auto* disabled = make(0, 0, 30);
+  disabled->uiEnabled = 0;
+  auto* between = scene.create<test_opacity_probe>(0, 0, 25);
+  auto* deaf = make(0, 0, 20);
+  deaf->uiMouseHandle = 0;
+  frames(2);
+  EXPECT_EQ(first->found, (std::vector<double>{1, 1}));
+  EXPECT_EQ(between->found, (std::vector<double>{1, 1}));
+  EXPECT_EQ(renderer.alpha(), 1);
 }
 
 TEST_F(ControlTest, FocusFollowsPressesOnFormControlsOnly) {
@@ -229,6 +251,45 @@ TEST_F(ControlTest, FocusFollowsPressesOnFormControlsOnly) {
     EXPECT_EQ(c->isFocused, 0);
     EXPECT_EQ(c->uiRefresh, 1);
   }
+}
+
+TEST_F(ControlTest, AHiddenControlUnderThePressDoesNotKeepTheFocus) {
+  auto* focused = make<test_clickable>(0, 0);
+  auto* hidden = make<test_clickable>(300, 300);
+  hidden->uiVisible = 0;
+  click(10, 10);
+  ASSERT_EQ(focused->isFocused, 1);
+  click(310, 310);  // looks empty
+  for (ui_defaults* c : {focused, hidden}) {
+    EXPECT_EQ(c->uiFocusID, noone);
+    EXPECT_EQ(c->isFocused, 0);
+  }
+}
+
+TEST_F(ControlTest, AShortcutCountsOnlyInTheFrameItsCharacterIsTyped) {
+  auto* button = make<test_clickable>(0, 0);
+  button->uiClickOnChar = "k";
+  button->uiEnabled = 0;
+  scene.input().type_text("k");  // ignored while disabled
+  scene.frame();
+  button->uiEnabled = 1;
+  for (int key : {int(platform::key_left), int(platform::key_shift), int('a')}) {
+    scene.input().press_key(key);  // keys that type nothing of their own
+    scene.frame();
+    scene.input().release_key(key);
+  }
+  EXPECT_TRUE(button->clicks.empty());
+  scene.input().type_text("k");
+  scene.frame();
+  EXPECT_EQ(button->clicks, (std::vector<std::string>{"pressed", "released"}));
+
+  // Enter records its character with the key itself.
+  button->clicks.clear();
+  button->uiClickOnChar = "\r";
+  scene.input().last_char = "\r";
+  scene.input().press_key(platform::key_enter);
+  scene.frame();
+  EXPECT_EQ(button->clicks.size(), 2u);
 }
 
 TEST_F(ControlTest, ShortcutIgnoresCaseAndTheFirstResponsiveMatchConsumesIt) {
@@ -278,6 +339,7 @@ TEST_F(ControlTest, AnchoredChildFollowsTheAnchorsDisplacementAndDrawsInFront) {
   EXPECT_EQ(child->uiEnabled, 1);
 
   anchor->uiEnabled = 0;
+  child->uiVisibleChild = 1;  // shown again, so it draws
   renderer.forget();
   scene.frame();
   EXPECT_EQ(child->uiEnabled, 0);
@@ -463,6 +525,41 @@ TEST_F(ControlTest, TimedDestructionFadesOutAfterTheDelayAndTakesTheEasesAlong) 
     scene.frame();
     EXPECT_FALSE(scene.exists(id));
     for (ui_ani_control* a : scene.all<ui_ani_control>()) EXPECT_NE(a->EaseControl, id);
+  }
+}
+
+TEST_F(ControlTest, AHiddenControlDrawsNoGlowAndNoImage) {
+  struct Case {
+    const char* name;
+    std::function<void(ui_defaults&)> set_up;
+  };
+  const Case cases[] = {
+      {"hover glow",
+       [](ui_defaults& c) {
+         c.uiCanHover = 1;
+         c.uiHoverMode = 3;
+       }},
+      {"glow ease",
+       [](ui_defaults& c) {
+         c.uiGlowing = 0.8;
+         c.uiAnimated = 1;
+       }},
+      {"its own image", [](ui_defaults& c) { c.uiDrawSelf = 1; }},
+  };
+  scene.input().move_pointer(10, 10);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* c = make(0, 0);
+    k.set_up(*c);
+    frames(20);
+    ASSERT_FALSE(renderer.calls.empty()) << "shown, it draws";
+    c->uiVisible = 0;
+    for (int i = 0; i < 60; ++i) {
+      renderer.forget();
+      scene.frame();
+      EXPECT_TRUE(renderer.calls.empty()) << "frame " << i;
+    }
+    scene.destroy(c);
   }
 }
 

@@ -180,6 +180,29 @@ TEST_F(PanelTest, ModalPanelBlocksThePointerOutsideItAndEndingItUnblocksEveryone
   for (ui_button* b : {child, outside, grandchild, already_blocked}) EXPECT_EQ(b->uiMouseHandle, 1);
 }
 
+TEST_F(PanelTest, ADestroyedModalPanelGivesBackWhatItBlockedAndOnlyThat) {
+  ui_panel* first = make_panel();
+  ui_panel* second = scene.create<ui_panel>(500, 100, 10);
+  ui_button* outside = scene.create<ui_button>(500, 500);
+  ui_button* in_second = make_child(second, 520, 120);
+  first->uiSetModal = 1;
+  scene.frame();
+  second->uiSetModal = 1;  // a panel over the modal one
+  scene.frame();
+  EXPECT_EQ(outside->uiMouseHandle, 0);
+
+  scene.destroy(second);
+  draw_frame();
+  EXPECT_EQ(first->uiMouseHandle, 1) << "the destroyed panel had blocked it";
+  EXPECT_EQ(outside->uiMouseHandle, 0) << "the first panel still blocks it";
+  EXPECT_EQ(in_second->uiMouseHandle, 0);
+
+  scene.destroy(first);
+  draw_frame();
+  for (ui_button* b : {outside, in_second}) EXPECT_EQ(b->uiMouseHandle, 1);
+  for (const ShapeDraw& s : renderer.shapes()) EXPECT_EQ(s.alpha, 1) << "nothing is dimmed";
+}
+
 TEST_F(PanelTest, WhileModalAnOutsideButtonIsDimmedAndDoesNotClick) {
   PanelReceiver* receiver = scene.create<PanelReceiver>(0, 0);
   ui_panel* p = make_panel();

@@ -65,12 +65,14 @@ class CheckboxTest : public ::testing::Test {
     scene.frame();
   }
 
-  std::vector<platform::ImageDraw> boxes_drawn() {
+  // The boxes drawn with the check box's own image (the kind's unless it was given another).
+  std::vector<platform::ImageDraw> boxes_drawn(int image = kind_image()) {
     std::vector<platform::ImageDraw> out;
     for (const platform::ImageDraw& d : renderer.images())
-      if (d.image == 0) out.push_back(d);
+      if (d.image == image) out.push_back(d);
     return out;
   }
+  static int kind_image() { return shared_assets().image_number("sp_ui_checkbox"); }
 
   platform::FixedWidthMetrics metrics{10, 20};
   platform::RecordingRenderer renderer{shared_assets(), metrics};
@@ -162,6 +164,21 @@ TEST_F(CheckboxTest, DrawsTheFrameOfItsStateAtTheRightEdge) {
   EXPECT_EQ(drawn[0].frame, 2);
 }
 
+TEST_F(CheckboxTest, DrawsItsBoxWithTheImageItWasGiven) {
+  ui_checkbox* b = make_box();
+  const int given = shared_assets().image_number("sp_ui_combobox");  // the same frames
+  ASSERT_NE(given, kind_image());
+  b->image = given;
+  b->checked = 1;
+  renderer.forget();
+  scene.frame();
+  EXPECT_TRUE(boxes_drawn(kind_image()).empty());
+  EXPECT_TRUE(boxes_drawn(0).empty());
+  const auto drawn = boxes_drawn(given);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].frame, 2);
+}
+
 TEST_F(CheckboxTest, NoBackgroundUnlessAskedFor) {
   ui_checkbox* b = make_box();
   renderer.forget();
@@ -210,6 +227,18 @@ TEST_F(CheckboxTest, LabelIsCutToLeaveRoomForTheBoxAndPlacedByAlignment) {
     scene.destroy(b);
     scene.frame();
   }
+}
+
+TEST_F(CheckboxTest, ALabelCutToNothingKeepsThreeCharactersAsTheComboDoes) {
+  ui_checkbox* b = make_box();
+  b->uiSetWidth = 60;  // 20 pixels for the text: not even one character and an "X"
+  b->uiTextValue = "Remember me";
+  scene.frame();
+  renderer.forget();
+  scene.frame();
+  const auto texts = renderer.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "Rem");
 }
 
 }  // namespace

@@ -75,9 +75,10 @@ class CheckgroupTest : public ::testing::Test {
     scene.frame();
     std::vector<int> out;
     for (const platform::ImageDraw& d : renderer.images())
-      if (d.image == 0) out.push_back(d.frame);
+      if (d.image == kind_image()) out.push_back(d.frame);
     return out;
   }
+  static int kind_image() { return shared_assets().image_number("sp_ui_checkgroup"); }
 
   platform::FixedWidthMetrics metrics{10, 20};
   platform::RecordingRenderer renderer{shared_assets(), metrics};
@@ -172,6 +173,21 @@ TEST_F(CheckgroupTest, RowsAreSeparatedAndTheirTextsAndBoxesPlaced) {
   ASSERT_EQ(images.size(), 4u);
   EXPECT_DOUBLE_EQ(images[2].x, gx + gw - 40);
   EXPECT_DOUBLE_EQ(images[2].y, gy + 50 - 1);  // (25 - 28) div 2 truncates toward zero
+}
+
+TEST_F(CheckgroupTest, DrawsItsBoxesWithTheImageItWasGivenAndCutsAsTheComboDoes) {
+  ui_checkgroup* g = make_group();
+  const int given = shared_assets().image_number("sp_ui_combobox");  // the same frames
+  g->image = given;
+  g->uiSetWidth = 60;  // 20 pixels for the texts
+  renderer.forget();
+  scene.frame();
+  std::vector<int> images;
+  for (const platform::ImageDraw& d : renderer.images()) images.push_back(d.image);
+  EXPECT_EQ(images, std::vector<int>(4, given));
+  std::vector<std::string> texts;
+  for (const platform::TextDraw& t : renderer.texts()) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"alp", "bet", "gam", "del"}));
 }
 
 TEST_F(CheckgroupTest, TitleBandSitsDirectlyAboveTheGroup) {

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "list_fixture.h"
 #include "platform/audio/audio.h"
+#include "platform/device/colour.h"
+#include "ui/lists/ui_checkbox.h"
 #include "ui/lists/ui_listbox.h"
 
 namespace ui::testing {
@@ -266,8 +270,8 @@ TEST_F(ComboTest, ShownTextIsCutToFitKeepingThreeCharacters) {
     double width;
     std::string shown;
   };
-  // Characters are 10 wide; the text plus an "X" must fit.
-  const Case cases[] = {{300, "abcdefgh"}, {60, "abcde"}, {40, "abc"}, {20, "abc"}};
+  // Characters are 10 wide; the text plus an "X" must fit left of the arrow's 34 pixels.
+  const Case cases[] = {{300, "abcdefgh"}, {100, "abcde"}, {60, "abc"}, {20, "abc"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.width);
     auto* c = scene.create<ui_combobox>(100, 300);
@@ -281,6 +285,139 @@ TEST_F(ComboTest, ShownTextIsCutToFitKeepingThreeCharacters) {
     scene.destroy(c);
     frames();
   }
+}
+
+TEST_F(ComboTest, AChoiceLongerThanTheBoxStopsShortOfTheArrowInEveryAlignment) {
+  for (int align : {0, 1, 2}) {
+    SCOPED_TRACE(align);
+    ui_combobox* c = make_combo(100, 300);
+    c->uiAlign = align;
+    c->uiTextValue = "a choice far longer than the box is wide";
+    renderer.forget();
+    frames();
+    ASSERT_EQ(renderer.texts().size(), 1u);
+    const platform::TextDraw t = renderer.texts()[0];
+    const double w = metrics.line_width(t.font, t.text);
+    const double left = t.x - (align == 1 ? w / 2 : align == 2 ? w : 0);
+    EXPECT_GE(left, 100);
+    EXPECT_LE(left + w, 100 + box_w - 34);
+    scene.destroy(c);
+    frames();
+  }
+}
+
+TEST_F(ComboTest, TheArrowStandsOutOnAnyBoxColour) {
+  const auto lightness = [](int colour) {
+    const platform::Rgb c = platform::split_colour(colour);
+    return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue;
+  };
+  for (int box : {16777215, 12632256, 4235519, 65535, 0, 8388608, 128, 4210752}) {
+    SCOPED_TRACE(box);
+    ui_combobox* c = make_combo(100, 300);
+    c->uiBackColor = box;
+    renderer.forget();
+    frames();
+    std::vector<int> tints;
+    for (const platform::ImageDraw& d : renderer.images())
+      if (d.frame == 4) tints.push_back(d.tint);
+    ASSERT_EQ(tints.size(), 1u);
+    // The art is white, so the tint is the colour it shows in.
+    EXPECT_GE(std::abs(lightness(tints[0]) - lightness(box)), 100);
+    scene.destroy(c);
+    frames();
+  }
+}
+
+TEST_F(ComboTest, ALongDropDownStaysOnTheScreenAndScrollsToItsLastChoice) {
+  struct Case {
+    double y;
+    bool upward;
+  };
+  // 60 choices of 25 pixels are 1500 high: more than the room on either side of the box.
+  const Case cases[] = {{600, false}, {100, false}, {1100, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.y);
+    std::vector<std::string> items;
+    for (int i = 0; i < 60; ++i) items.push_back("choice " + std::to_string(i));
+    ui_combobox* c = make_combo(100, k.y, items);
+    click(150, k.y + 10);
+    ui_listbox* list = dropdown(c);
+    ASSERT_NE(list, nullptr);
+    frames();
+    EXPECT_EQ(c->uiDrawArrowUp, k.upward ? 1 : 0);
+    EXPECT_GE(list->y, 0);
+    EXPECT_LE(list->y + list->height(), 1280);
+    EXPECT_EQ(std::fmod(list->height(), th), 0) << "whole rows";
+    EXPECT_LE(list->y + list->height(), k.upward ? k.y - 2 : 1280);
+    EXPECT_GE(list->y, k.upward ? 0 : k.y + box_h + 1);
+    EXPECT_EQ(list->noscroll, 0);
+    EXPECT_EQ(list->uiScrollArrows, 1);
+
+    // Dragged to its end, its last choice can be picked.
+    for (int drag = 0; drag < 4; ++drag) {
+      press(200, list->y + list->height() - 5);
+      scene.input().move_pointer(200, list->y + 5);
+      frames();
+      clock.advance(500000);  // slowly: no flick
+      scene.input().release_pointer(200, list->y + 5);
+      frames(30);
+    }
+    click(200, list->y + list->height() - th - th / 2);  // the row above the empty one
+    EXPECT_EQ(c->uiTextValue, "choice 59");
+    scene.destroy(c);
+    frames();
+  }
+}
+
+TEST_F(ComboTest, DropDownRowsMatchTheBoxsTextScale) {
+  for (int row : {0, 1, 2}) {
+    SCOPED_TRACE(row);
+    ui_combobox* c = make_combo(100, 300);
+    c->uiYscale = 2;  // rows of 20 * 2 + 5
+    click(150, 320);
+    ui_listbox* list = dropdown(c);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->height(), 3 * 45);
+    frames();
+    EXPECT_EQ(list->lineheight, 45);
+    click(200, list->y + 45 * row + 22);
+    EXPECT_EQ(c->itemindex, row);
+    scene.destroy(c);
+    frames();
+  }
+}
+
+TEST_F(ComboTest, TwoDropDownsOverOneControlEachKeepItDeafUntilBothAreGone) {
+  ui_combobox* first = make_combo(100, 300);   // its drop-down spans x 110 to 410
+  ui_combobox* second = make_combo(300, 300);  // its drop-down spans x 310 to 610
+  auto* box = scene.create<ui_checkbox>(320, 360);
+  frames();
+  click(150, 320);
+  ASSERT_NE(dropdown(first), nullptr);
+  ASSERT_EQ(box->uiMouseHandle, 0);
+  click(450, 320);  // opens the second; the first closes on the next frame
+  frames(2);
+  ASSERT_EQ(dropdown(first), nullptr);
+  ui_listbox* list = dropdown(second);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(box->uiMouseHandle, 0) << "still under the second drop-down";
+
+  click(340, 372);  // on the second's first row, over the check box
+  EXPECT_EQ(second->uiTextValue, "red");
+  EXPECT_EQ(box->checked, 0);
+  frames(10);
+  EXPECT_EQ(box->uiMouseHandle, 1);
+}
+
+TEST_F(ComboTest, ADropDownDestroyedByOthersGivesThePointerBack) {
+  ui_combobox* c = make_combo(100, 300);
+  ui_combobox* under = make_combo(150, 360);
+  click(150, 320);
+  ASSERT_NE(dropdown(c), nullptr);
+  scene.destroy(c->lookupid);
+  frames();
+  EXPECT_EQ(c->lookupid, platform::noone);
+  EXPECT_EQ(under->uiMouseHandle, 1);
 }
 
 TEST_F(ComboTest, ABoxWithoutItemsOffersItemsNotSet) {

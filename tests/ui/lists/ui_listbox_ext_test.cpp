@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "list_fixture.h"
 #include "platform/audio/audio.h"
 
@@ -456,6 +458,70 @@ TEST_F(ListTest, WheelingPastTheLimitAtTheSpotOfTheLastTapIsNoTap) {
   frames(60);
   EXPECT_EQ(notices().size(), 1u);
   EXPECT_EQ(list->drawy, list->bottomline);
+}
+
+TEST_F(ListTest, APressThatOnlyStopsTheListOrEndsOffItIsNoTap) {
+  struct Case {
+    const char* name;
+    std::function<void(ui_listbox_ext&)> gesture;
+  };
+  const auto press = [this](double px, double py) {
+    scene.input().press_pointer(px, py);
+    frames();
+  };
+  const auto move = [this](double px, double py) {
+    scene.input().move_pointer(px, py);
+    frames();
+  };
+  const auto release = [this](double px, double py) {
+    clock.advance(50000);
+    scene.input().release_pointer(px, py);
+    frames();
+  };
+  const double x = list_x + 100;
+  const Case cases[] = {
+      {"a press while it springs back from a fast pull",
+       [&](ui_listbox_ext& list) {
+         press(x, list_y + 100);
+         move(x, list_y + 320);  // past a third of the height: the drag ends by itself
+         release(x, list_y + 320);
+         ASSERT_GT(list.drawy, 200) << "flung further past a third of the height";
+         press(x, list_y + 300);
+         release(x, list_y + 300);
+       }},
+      {"a press during a flick",
+       [&](ui_listbox_ext& list) {
+         list.drawy = -600;
+         drag(300, -100, 100);
+         ASSERT_NE(list.flicked, 0);
+         press(x, list_y + 300);
+         release(x, list_y + 300);
+       }},
+      {"a press that slides out sideways",
+       [&](ui_listbox_ext&) {
+         press(x, list_y + 300);
+         move(list_x - 30, list_y + 305);
+         release(list_x - 30, list_y + 305);
+       }},
+      {"a press that passes the limit and comes back",
+       [&](ui_listbox_ext&) {
+         press(x, list_y + 100);
+         move(x, list_y + 320);
+         move(x, list_y + 105);
+         release(x, list_y + 105);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices().clear();
+    ui_listbox_ext* list = make_list(50);
+    frames();
+    c.gesture(*list);
+    frames(40);
+    EXPECT_EQ(list->itemindex, -1);
+    EXPECT_TRUE(notices().empty());
+    scene.destroy(list);
+  }
 }
 
 TEST_F(ListTest, ShortContentDoesNotScrollAndShowsNoArrows) {

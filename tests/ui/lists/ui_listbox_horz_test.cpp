@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "list_fixture.h"
 #include "platform/assets/asset_store.h"
@@ -185,6 +186,7 @@ TEST_F(HorzListTest, CellRenderersGetTheirPlaceAndWidthsAndOnlyCellsInReachAreDr
     EXPECT_EQ(cell.width, 100);
     EXPECT_EQ(cell.item, "cell " + std::to_string(i));
     EXPECT_EQ(cell.selected, i == 1 ? 1 : 0);
+    EXPECT_EQ(cell.image, i == 0 ? 0 : -1) << "the item's image, if it exists";
     EXPECT_EQ(drawn[i].alpha, 1);
   }
   EXPECT_EQ(list->itemspos, rights_of({150, 150, 150, 150, 150, 100, 100, 100, 100, 100}));
@@ -375,6 +377,70 @@ TEST_F(HorzListTest, APressStopsAFlick) {
   scene.input().press_pointer(list_x + 300, list_y + 50);
   frames();
   EXPECT_EQ(list->flicked, 0);
+}
+
+TEST_F(HorzListTest, APressThatOnlyStopsTheStripOrEndsOffItIsNoTap) {
+  struct Case {
+    const char* name;
+    std::function<void(ui_listbox_horz&)> gesture;
+  };
+  const auto press = [this](double px, double py) {
+    scene.input().press_pointer(px, py);
+    frames();
+  };
+  const auto move = [this](double px, double py) {
+    scene.input().move_pointer(px, py);
+    frames();
+  };
+  const auto release = [this](double px, double py) {
+    clock.advance(50000);
+    scene.input().release_pointer(px, py);
+    frames();
+  };
+  const double y = list_y + 50;
+  const Case cases[] = {
+      {"a press while it springs back from a fast pull",
+       [&](ui_listbox_horz& list) {
+         press(list_x + 100, y);
+         move(list_x + 320, y);  // past a third of the width: the drag ends by itself
+         release(list_x + 320, y);
+         ASSERT_GT(list.drawy, 200) << "flung further past a third of the width";
+         press(list_x + 300, y);
+         release(list_x + 300, y);
+       }},
+      {"a press during a flick",
+       [&](ui_listbox_horz& list) {
+         list.drawy = -1000;
+         list.flicked = -300;
+         frames();
+         press(list_x + 300, y);
+         release(list_x + 300, y);
+       }},
+      {"a press that slides out across the strip",
+       [&](ui_listbox_horz&) {
+         press(list_x + 300, y);
+         move(list_x + 305, list_y - 30);
+         release(list_x + 305, list_y - 30);
+       }},
+      {"a press that passes the limit and comes back",
+       [&](ui_listbox_horz&) {
+         press(list_x + 100, y);
+         move(list_x + 320, y);
+         move(list_x + 105, y);
+         release(list_x + 105, y);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cell_notices().clear();
+    ui_listbox_horz* list = make_strip(60);
+    frames();
+    c.gesture(*list);
+    frames(40);
+    EXPECT_EQ(list->itemindex, -1);
+    EXPECT_TRUE(cell_notices().empty());
+    scene.destroy(list);
+  }
 }
 
 // --- automatic selection ---

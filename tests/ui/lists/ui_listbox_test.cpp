@@ -272,6 +272,22 @@ TEST_F(ListBoxTest, AQuickDragFlicksAndSendsNothing) {
   EXPECT_LT(list->flicked, 0);
 }
 
+TEST_F(ListBoxTest, APressWhileItSpringsBackFromAFastPullIsNoTap) {
+  ui_listbox* list = make_box(40);
+  frames();
+  scene.input().press_pointer(box_x + 50, box_y + 20);
+  frames();
+  scene.input().move_pointer(box_x + 50, box_y + 110);  // past a third: the drag ends itself
+  frames();
+  scene.input().release_pointer(box_x + 50, box_y + 110);
+  frames();
+  ASSERT_GT(list->drawy, 66) << "flung further past the top";
+  tap_box(100);
+  frames(40);
+  EXPECT_EQ(list->itemindex, -1);
+  EXPECT_TRUE(plain_notices().empty());
+}
+
 TEST_F(ListBoxTest, MemoRowsAreOneLineOfTheFontHigh) {
   ui_listbox* list = make_box(0);
   list->uiYscale = 2;

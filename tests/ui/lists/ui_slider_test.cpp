@@ -86,6 +86,35 @@ TEST_F(SliderTest, KnobRadiusIsHalfTheHeightAtCreation) {
   EXPECT_DOUBLE_EQ(s->select_ypos, s->height() / 2);
 }
 
+TEST_F(SliderTest, KnobRadiusFollowsTheSlidersHeightUnlessItWasSet) {
+  struct Case {
+    const char* name;
+    double radius_set;  // 0: left alone
+    double height, later_height;
+    double radius, later_radius;
+  };
+  const Case cases[] = {{"left alone", 0, 40, 60, 20, 30}, {"set", 12, 40, 60, 12, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_slider* s = scene.create<ui_slider>(sx, sy);
+    s->uiSetWidth = sw;
+    s->uiSetHeight = c.height;
+    if (c.radius_set > 0) s->uiSelectSize = c.radius_set;
+    renderer.forget();
+    scene.frame();
+    EXPECT_DOUBLE_EQ(s->uiSelectSize, c.radius);
+    std::vector<double> radii;
+    for (const platform::ShapeDraw& d : renderer.shapes())
+      if (d.kind == platform::ShapeKind::ellipse) radii.push_back((d.x2 - d.x1) / 2);
+    ASSERT_FALSE(radii.empty());
+    EXPECT_DOUBLE_EQ(radii[0], c.radius) << "the knob drawn";
+    s->uiSetHeight = c.later_height;
+    scene.frame();
+    EXPECT_DOUBLE_EQ(s->uiSelectSize, c.later_radius);
+    scene.destroy(s);
+  }
+}
+
 TEST_F(SliderTest, DraggingSetsTheValueWhichTheDrawPassCutsToTheStep) {
   struct Case {
     double pointer_x;

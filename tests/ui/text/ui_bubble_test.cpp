@@ -300,7 +300,8 @@ TEST_F(BubbleTest, ABubbleImageIsMirroredIntoEachQuadrant) {
     SCOPED_TRACE("quadrant " + std::to_string(c.quadrant));
     ui_bubble* b = make(c.quadrant);
     b->uiBubbleSprite = sprite;
-    b->uiImageBlend = 4235519;
+    b->tint = 4235519;          // its plain blend colour tints the image
+    b->uiImageBlend = 4210752;  // the controls' image tint does not
     b->uiTextValue = "hello";
     renderer.forget();
     scene.frame();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "ui/core/routine_table.h"
 #include "ui/core/ui_button_ani.h"
+#include "ui/core/ui_panel.h"
 #include "ui/lists/ui_checkbox.h"
 #include "ui/text/ui_editbox.h"
 #include "ui/text/ui_label.h"
@@ -281,6 +283,29 @@ TEST_F(DialogTest, StacksItsPartsAndSizesItself) {
   EXPECT_EQ(d->height(), buttons_top + 50 + 10 - 200);
 }
 
+TEST_F(DialogTest, TitleAndAWrappedSubtitleEachKeepToTheirOwnLines) {
+  ui_dialog* d = make({"OK"});
+  label(d->uiSubTitle)->uiTextValue =
+      "A subtitle long enough to wrap onto three lines of the dialog, as warnings often are";
+  show(d);
+  renderer.forget();
+  scene.frame();
+  double title_bottom = -1, subtitle_top = 1e9;
+  int subtitle_lines = 0;
+  for (const platform::TextDraw& t : renderer.texts()) {
+    if (t.colours[0] == 8421376) title_bottom = std::max(title_bottom, t.y + 22);
+    if (t.colours[0] == 16777215 && t.text != "OK") {
+      subtitle_top = std::min(subtitle_top, t.y);
+      ++subtitle_lines;
+    }
+  }
+  ASSERT_GE(subtitle_lines, 2);
+  EXPECT_LE(title_bottom, subtitle_top);
+  EXPECT_EQ(title_bottom, label(d->uiTitle)->y + 22) << "the title's line at its top";
+  EXPECT_EQ(label(d->uiTitle)->height(), label(d->uiTitle)->uiCurHeight);
+  EXPECT_EQ(label(d->uiSubTitle)->height(), label(d->uiSubTitle)->uiCurHeight);
+}
+
 TEST_F(DialogTest, CentredOnTheScreenWithoutAFixedPosition) {
   ui_dialog* d = make({"OK"});
   d->uiDialogPosX = d->uiDialogPosY = -1;
@@ -363,6 +388,33 @@ TEST_F(DialogTest, OtherControlsAreDeafWhileItIsShown) {
   tap(outside);
   ASSERT_EQ(DialogReceiver::reports.size(), 2u);
   EXPECT_EQ(DialogReceiver::reports[1].other, outside->id);
+}
+
+TEST_F(DialogTest, GoingItGivesBackWhatItBlockedAndOnlyThat) {
+  ui_panel* panel = scene.create<ui_panel>(0, 0, 5);  // a modal panel under the dialog
+  ui_button_ani* on_panel = scene.create<ui_button_ani>(10, 10);
+  on_panel->uiAnchor = panel->id;
+  ui_button_ani* outside = scene.create<ui_button_ani>(600, 10);
+  panel->uiSetModal = 1;
+  frames(1);
+  ASSERT_EQ(outside->uiMouseHandle, 0);
+  ui_dialog* d = make({"Close"});
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed while shown" : "closed by its button");
+    show(d);
+    ASSERT_EQ(on_panel->uiMouseHandle, 0);
+    if (destroyed)
+      scene.destroy(d);
+    else
+      tap(button(d, 1));
+    frames(2);
+    EXPECT_EQ(on_panel->uiMouseHandle, 1);
+    EXPECT_EQ(panel->uiMouseHandle, 1);
+    EXPECT_EQ(outside->uiMouseHandle, 0) << "the panel still holds it";
+  }
+  panel->uiSetModal = 0;
+  frames(1);
+  EXPECT_EQ(outside->uiMouseHandle, 1);
 }
 
 TEST_F(DialogTest, ASecondPressDuringTheFadeOutChangesNothing) {

@@ -170,6 +170,25 @@ TEST_F(EditBoxTest, HeldKeyRepeatsEverySecondFrame) {
   EXPECT_EQ(b->uiTextValue, "abcde");
 }
 
+TEST_F(EditBoxTest, WhenTheLastKeyGoesUpTheOnePressedBeforeItRepeats) {
+  ui_editbox* b = make("abcdefgh");
+  focus(b);
+  platform::InputState& in = scene.input();
+  // Right goes down first, Left after it (its code is the lower), End last.
+  for (int k : {int(platform::key_right), int(platform::key_left), int(platform::key_end)}) {
+    in.press_key(k);
+    scene.frame();
+    scene.frame();
+  }
+  ASSERT_EQ(b->cursor_pos, 8);
+  in.release_key(platform::key_end);
+  for (int i = 0; i < 4; ++i) scene.frame();
+  const int moved_to = b->cursor_pos;
+  EXPECT_LT(moved_to, 8) << "Left repeats, not Right";
+  for (int i = 0; i < 4; ++i) scene.frame();
+  EXPECT_EQ(b->cursor_pos, moved_to - 2) << "every second frame";
+}
+
 TEST_F(EditBoxTest, WindowScrollsToKeepTheCursorInView) {
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
   ui_editbox* b = make(text);

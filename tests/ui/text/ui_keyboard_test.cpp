@@ -13,7 +13,9 @@
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/text/text_entry.h"
+#include "ui/text/ui_dialog.h"
 #include "ui/text/ui_editbox.h"
+#include "ui/text/ui_label.h"
 
 namespace ui {
 namespace {
@@ -348,6 +350,76 @@ TEST_F(KeyboardTest, CoveredControlsAreLiftedAndPutBack) {
   EXPECT_EQ(covered->uiMouseHandle, 1);
 }
 
+TEST_F(KeyboardTest, AHideDuringTheLiftPutsEveryControlBackWhereItStarted) {
+  for (int lift_frames : {1, 6, 14, 40}) {
+    SCOPED_TRACE(lift_frames);
+    ui_button* covered = scene.create<ui_button>(500, 450);
+    ui_button* above = scene.create<ui_button>(500, 100);
+    ui_editbox* box = make_box(400);
+    press_at(box->x + 250, box->y + 10);
+    frames(lift_frames);
+    ASSERT_EQ(kb->uiVisible, 1);
+    tap(kb->hide_key);
+    frames(40);
+    EXPECT_NEAR(box->y, 400, 1e-6);
+    EXPECT_NEAR(covered->y, 450, 1e-6);
+    EXPECT_NEAR(above->y, 100, 1e-6);
+    EXPECT_EQ(covered->uiMouseHandle, 1);
+    for (ui_defaults* c : std::initializer_list<ui_defaults*>{covered, above, box})
+      scene.destroy(c);
+    frames(1);
+  }
+}
+
+TEST_F(KeyboardTest, ItServesTheFieldsOfAModalDialogLikeAnyEditBox) {
+  ui_button* outside = scene.create<ui_button>(500, 100);
+  ui_dialog* d = scene.create<ui_dialog>(0, 0);
+  d->uiDialogWidth = 400;
+  d->uiDialogPosX = 200;
+  d->uiDialogPosY = 350;  // its field would lie under the board
+  scene.find_as<ui_label>(d->uiTitle)->uiTextValue = "Sign in";
+  ui_editbox* field = scene.find_as<ui_editbox>(d->uiEditBox1);
+  field->uiTextLabel = "Name";
+  ui_button_ani* ok = scene.find_as<ui_button_ani>(d->uiButtons1);
+  ok->uiTextValue = "OK";
+  d->uiShowDialog = 1;
+  frames(15);
+  const double dialog_y = d->y, field_y = field->y, ok_y = ok->y;
+  ASSERT_GT(field_y + field->height(), 330);
+
+  press_at(field->x + 10, field->y + 10);
+  frames(40);
+  ASSERT_EQ(kb->uiVisible, 1);
+  EXPECT_LE(field->y + field->height(), 330) << "lifted clear of the board";
+  EXPECT_NEAR(d->y - dialog_y, field->y - field_y, 1e-9) << "the dialog goes up with it";
+  EXPECT_EQ(outside->uiMouseHandle, 0) << "the dialog still holds the rest of the screen";
+  for (InstanceId k : {kb->space_key, kb->shift_key, kb->enter_key, kb->state_key, kb->hide_key,
+                       kb->back_key, kb->letter_keys[1][0]}) {
+    EXPECT_EQ(key_of(k)->uiMouseHandle, 1) << key_of(k)->uiControlName;
+    EXPECT_LT(key_of(k)->depth, d->depth) << "drawn in front of the dialog";
+  }
+  EXPECT_LT(kb->depth, d->depth);
+
+  type("ab c");
+  EXPECT_EQ(field->uiTextValue, "ab c");
+  tap(kb->shift_key);
+  type("D");  // the shifted key
+  EXPECT_EQ(field->uiTextValue, "ab cD");
+
+  tap(kb->hide_key);
+  frames(40);
+  EXPECT_EQ(kb->uiVisible, 0);
+  EXPECT_NEAR(d->y, dialog_y, 1e-6);
+  EXPECT_NEAR(field->y, field_y, 1e-6);
+  EXPECT_NEAR(ok->y, ok_y, 1e-6);
+  EXPECT_EQ(ok->uiMouseHandle, 1);
+  EXPECT_EQ(field->uiMouseHandle, 1);
+  press_at(ok->x + 10, ok->y + 10);
+  frames(3);
+  EXPECT_EQ(d->uiDialogResult, 1);
+  EXPECT_EQ(outside->uiMouseHandle, 1);
+}
+
 TEST_F(KeyboardTest, BoxAboveTheBoardLiftsNothing) {
   ui_button* other = scene.create<ui_button>(500, 450);
   ui_editbox* box = make_box(300);
@@ -415,6 +487,11 @@ TEST_F(KeyboardTest, ScaledLayoutOnThePhoneScreen) {
   EXPECT_DOUBLE_EQ(q->height(), 144);
   ui_button_ani* back = phone.find_as<ui_button_ani>(k->back_key);
   EXPECT_DOUBLE_EQ(back->start_x, 805 * 0.96 - 68 - 10 * 0.96);
+  // Every key lies on the screen, the bottom row too.
+  for (ui_button_ani* key : phone.all<ui_button_ani>()) {
+    EXPECT_GE(key->start_y, k->boardy) << key->uiControlName;
+    EXPECT_LE(key->start_y + key->height(), 1280) << key->uiControlName;
+  }
 }
 
 }  // namespace

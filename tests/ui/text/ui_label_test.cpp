@@ -238,6 +238,30 @@ TEST_F(LabelTest, AlignmentPlacesTheAnchorAndIsHandedToTheDrawer) {
   }
 }
 
+// Draws a text in whatever alignment is in force, as an object that sets none of its own.
+class PlainText : public platform::Instance {
+ public:
+  using Base = platform::Instance;
+  static constexpr std::string_view kind_name = "label_test_plain_text";
+  void on_draw() override { scene().renderer().draw_text(x, y, "plain"); }
+};
+
+TEST_F(LabelTest, ItsAlignmentStaysWithItsOwnText) {
+  ui_label* l = make("Hi", 201);
+  l->uiAlign = 2;
+  l->uiAlignV = 1;
+  l->depth = 10;
+  scene.create<PlainText>(0, 300, 0);  // drawn after the label
+  for (int frame = 0; frame < 2; ++frame) {
+    const std::vector<TextDraw> t = draw_frame();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].valign, VAlign::middle);
+    EXPECT_EQ(t[1].text, "plain");
+    EXPECT_EQ(t[1].halign, HAlign::left);
+    EXPECT_EQ(t[1].valign, VAlign::top);
+  }
+}
+
 TEST_F(LabelTest, LoadingLabelDrawsTwoGreyRingsBeforeItsWhiteText) {
   ui_label* l = make("Loading...", 400, 100, 0, 0);
   l->depth = -9999;

@@ -162,20 +162,28 @@ TEST_F(TextAniTest, TypesOneLetterEveryIntervalAtTheFrameRate) {
 TEST_F(TextAniTest, TypingSpeedsTooHighOrTooLowAreHeld) {
   struct Case {
     int speed;
-    bool reveals_in_90_frames;
+    int frames_per_letter;
   };
-  // At 30 frames a second: above half the rate the interval is one frame, which never types;
-  // above the rate the interval would be 0 frames; 0 or less types one letter a second.
-  const Case cases[] = {{20, false}, {30, false}, {1000, false}, {0, true}, {-3, true}};
+  // At 30 frames a second: from above half the rate on, one letter every frame (the interval
+  // of one frame, or of 0 frames above the rate, would never type); 0 or less types one letter
+  // a second.
+  const Case cases[] = {{20, 1}, {30, 1}, {1000, 1}, {0, 30}, {-3, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE("speed " + std::to_string(c.speed));
     ui_textani* t = make("abc");
     t->uiTextEffect = 3;
     t->uiTypeSpeed = c.speed;
     t->uiAnimated = 1;
+    std::vector<int> reveals;
     int shown = 0;
-    for (int i = 0; i < 90; ++i) shown = visible(draw_frame());
-    EXPECT_EQ(shown > 0, c.reveals_in_90_frames);
+    for (int frame = 1; frame <= 100; ++frame) {
+      const int now = visible(draw_frame());
+      if (now != shown) reveals.push_back(frame);
+      shown = now;
+    }
+    ASSERT_EQ(reveals.size(), 3u);
+    for (size_t i = 1; i < reveals.size(); ++i)
+      EXPECT_EQ(reveals[i] - reveals[i - 1], c.frames_per_letter);
     EXPECT_GE(t->type_interval(), 1);
     scene->destroy(t);
   }
