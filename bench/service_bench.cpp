@@ -1,7 +1,7 @@
-// Throughput and tail latency of GetList and ListFriendCodes on loopback with 8 concurrent
-// keep-alive clients, side by side with the same HTTP server answering a fixed body of the same
-// size (the most the server library can do here). "ratio" is service / fixed-body requests per
-// second.
+// Throughput and tail latency of GetList, ListFriendCodes and a game's web page on loopback with
+// 8 concurrent keep-alive clients, side by side with the same HTTP server answering a fixed body
+// of the same size (the most the server library can do here). "ratio" is service / fixed-body
+// requests per second.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -47,6 +47,17 @@ std::vector<std::pair<std::string, std::string>> head(const std::string& action)
           {"android", "1"},
           {"ios", "0"},
           {"winphone", "0"}};
+}
+
+// A POST to /work.php, or a GET of `target` when there is no body.
+struct BenchRequest {
+  std::string target = "/work.php";
+  std::string body;
+};
+
+httplib::Result send(httplib::Client& client, const BenchRequest& request) {
+  if (request.body.empty()) return client.Get(request.target.c_str());
+  return client.Post(request.target.c_str(), request.body, "application/x-www-form-urlencoded");
 }
 
 std::string post(int port, const std::string& body) {
@@ -178,7 +189,7 @@ struct LoadResult {
   int failures = 0;
 };
 
-LoadResult run_load(int port, const std::string& body) {
+LoadResult run_load(int port, const BenchRequest& request) {
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<int> failures{0};
   std::barrier start_line(kClients + 1);
@@ -188,14 +199,13 @@ LoadResult run_load(int port, const std::string& body) {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);  // as libcurl does for the app
-      for (int warm = 0; warm < 20; ++warm)
-        client.Post("/work.php", body, "application/x-www-form-urlencoded");
+      for (int warm = 0; warm < 20; ++warm) send(client, request);
       latencies[c].reserve(kRequestsPerClient);
       start_line.arrive_and_wait();
       const auto deadline = std::chrono::steady_clock::now() + kLongestLoad;
       for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() < deadline; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
+        const auto result = send(client, request);
         const auto end = std::chrono::steady_clock::now();
         if (!result || result->status != 200) ++failures;
         latencies[c].push_back(std::chrono::duration<double, std::micro>(end - begin).count());
@@ -222,14 +232,16 @@ BenchService& service() {
   return instance;
 }
 
-void measure(benchmark::State& state, const std::string& body) {
-  const std::string reply = post(service().port, body);
+void measure(benchmark::State& state, const BenchRequest& request) {
+  httplib::Client client("127.0.0.1", service().port);
+  const auto first = send(client, request);
+  const std::string reply = first ? first->body : std::string();
   FixedBodyServer ceiling(reply);
   LoadResult ours;
   LoadResult fixed;
   for (auto _ : state) {
-    fixed = run_load(ceiling.port, body);
-    ours = run_load(service().port, body);
+    fixed = run_load(ceiling.port, request);
+    ours = run_load(service().port, request);
   }
   state.counters["service_rps"] = ours.requests_per_second;
   state.counters["service_p99_us"] = ours.p99_microseconds;
@@ -240,11 +252,18 @@ void measure(benchmark::State& state, const std::string& body) {
   state.counters["failures"] = ours.failures + fixed.failures;
 }
 
-void BM_GetList(benchmark::State& state) { measure(state, service().get_list_body); }
-void BM_ListFriendCodes(benchmark::State& state) { measure(state, service().list_codes_body); }
+void BM_GetList(benchmark::State& state) { measure(state, {"/work.php", service().get_list_body}); }
+void BM_ListFriendCodes(benchmark::State& state) {
+  measure(state, {"/work.php", service().list_codes_body});
+}
+// The same game's codes as a web page, as anyone on the web sees them.
+void BM_GamePage(benchmark::State& state) {
+  measure(state, {std::string("/games/") + kBenchGame, ""});
+}
 
 BENCHMARK(BM_GetList)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFriendCodes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace codeswap

@@ -6,31 +6,25 @@
 
 #include "service/secret_token.h"
 #include "service/text/form_body.h"
+#include "service/web/html_escape.h"
+#include "service/web/page_frame.h"
+#include "service/web/web_reply.h"
 
 namespace codeswap {
 
 namespace {
 
 ServiceReply page(int status, const std::string& title, const std::string& content) {
-  ServiceReply reply;
-  reply.status = status;
-  reply.content_type = "text/html; charset=utf-8";
-  reply.body =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<title>" +
-      title +
-      "</title>"
-      "<style>body{background:#000;color:#fff;font-family:sans-serif;text-align:center;"
-      "padding:3em 1em}h1{color:#ffa040}p{color:#c0c0c0}"
-      "button{background:#ffa040;color:#000;border:0;border-radius:.4em;font-size:1.2em;"
-      "padding:.6em 1.6em}</style></head>"
-      "<body><h1>" +
-      title + "</h1>" + content + "</body></html>\n";
-  return reply;
+  // Each page belongs to one link: no cache may keep it.
+  return web_reply(status, "text/html; charset=utf-8",
+                   page_frame(title,
+                              "<div class=\"message\"><h1>" + html_escape(title) + "</h1>" +
+                                  content + "</div>\n",
+                              PageScript::None),
+                   WebCaching::Private);
 }
 
-std::string paragraph(const std::string& text) { return "<p>" + text + "</p>"; }
+std::string paragraph(const std::string& text) { return "<p class=\"caption\">" + text + "</p>"; }
 
 // Only [0-9a-f] gets here, so the token goes into the page as it is.
 bool is_token_text(const std::string& token) {
@@ -82,7 +76,7 @@ ServiceReply validation_form_page(ServiceContext& context, const std::string& to
               paragraph("Press the button to confirm this address for the app.") +
                   "<form method=\"post\" action=\"/validate\">"
                   "<input type=\"hidden\" name=\"token\" value=\"" +
-                  token + "\"><button type=\"submit\">Confirm</button></form>");
+                  token + "\"><button class=\"button\" type=\"submit\">Confirm</button></form>");
 }
 
 ServiceReply validation_page(ServiceContext& context, std::string_view form_body) {

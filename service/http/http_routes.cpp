@@ -5,6 +5,7 @@
 #include "service/actions/validation_page.h"
 #include "service/actions/work_endpoint.h"
 #include "service/text/form_body.h"
+#include "service/web/web_pages.h"
 
 namespace codeswap {
 
@@ -62,6 +63,7 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
     action = "metrics";
     return metrics_page(context);
   }
+  if (auto page = answer_web_request(context, request, action)) return std::move(*page);
   action = "other";
   return ServiceReply::refusal(404, "not found");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Maps the HTTP surface onto the handlers: POST /work.php, GET and POST /validate, GET /health,
-// and a "default" refusal for everything else. HEAD is answered like GET, without the body.
+// GET /metrics, the web pages, and a "default" refusal for everything else. HEAD is answered
+// like GET, without the body.
 
 #include <functional>
 

@@ -173,6 +173,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
     request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
+    request.if_none_match = std::string(message[http::field::if_none_match]);
     request.body = std::move(message.body());
     method_ = request.method;
     path_ = request.path;
@@ -199,10 +200,12 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     response->version(version_);
     response->result(static_cast<unsigned>(reply.status));
     response->set(http::field::content_type, reply.content_type);
+    for (const auto& [name, value] : reply.headers) response->set(name, value);
     response->keep_alive(keep_alive_);
     const std::size_t length = reply.body.size();
     if (method_ != "HEAD") response->body() = std::move(reply.body);
-    response->content_length(length);
+    // A 304 has no body, and a length there would describe the one it stands for.
+    if (reply.status != 304) response->content_length(length);
     stream_.expires_after(settings().write_timeout);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code error, std::size_t) {

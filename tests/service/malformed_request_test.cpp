@@ -111,7 +111,7 @@ TEST_F(MalformedRequest, EscapesAndPlusDecodeBeforeChecks) {
 
 TEST_F(MalformedRequest, OtherPathsAndMethodsAreRefused) {
   EXPECT_EQ(get("/health").status, 200);
-  for (const char* target : {"/", "/work.php", "/work.php?Action=GetList", "/admin"}) {
+  for (const char* target : {"/index.php", "/work.php", "/work.php?Action=GetList", "/admin"}) {
     const Reply reply = get(target);
     EXPECT_GE(reply.status, 400) << target;
     EXPECT_LT(reply.status, 500) << target;

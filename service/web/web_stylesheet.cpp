@@ -1,0 +1,213 @@
+// The one stylesheet of the pages: the app's dark look (black, white titles, silver captions,
+// orange used sparingly, dark red codes on light cards), from 360 px wide up.
+
+#include "service/web/web_assets.h"
+
+namespace codeswap {
+
+extern const std::string_view kWebStylesheet = R"css(*,
+*::before,
+*::after {
+  box-sizing: border-box;
+}
+html {
+  -webkit-text-size-adjust: 100%;
+  text-size-adjust: 100%;
+}
+body {
+  margin: 0;
+  background: #000;
+  color: #fff;
+  font: 16px/1.4 "DejaVu Sans", Verdana, system-ui, sans-serif;
+}
+a {
+  color: #ffa040;
+}
+[hidden] {
+  display: none !important;
+}
+.bar {
+  /* The brand lines up with the page's content at any width. */
+  padding: 0 max(0px, calc((100% - 44rem) / 2));
+  border-bottom: 1px solid #2e323a;
+  background: #111215;
+}
+.bar a {
+  display: inline-flex;
+  align-items: center;
+  gap: 0.5em;
+  padding: 0.6em 1rem;
+  color: #fff;
+  font-weight: bold;
+  font-size: 1.15em;
+  text-decoration: none;
+}
+.bar img {
+  width: 1.8em;
+  height: 1.8em;
+}
+main {
+  max-width: 44rem;
+  margin: 0 auto;
+  padding: 1rem 1rem 3rem;
+}
+h1 {
+  margin: 0.3em 0 0.6em;
+  font-size: 1.6em;
+  line-height: 1.2;
+  overflow-wrap: anywhere;
+}
+.caption,
+.note {
+  color: #c0c0c0;
+}
+.back {
+  margin: 0 0 0.4em;
+}
+.back a {
+  color: #c0c0c0;
+  text-decoration: none;
+}
+.search {
+  display: flex;
+  gap: 0.5em;
+  margin: 0 0 1em;
+}
+.search input {
+  flex: 1;
+  min-width: 0;
+  padding: 0.6em 0.9em;
+  border: 1px solid #2e323a;
+  border-radius: 999px;
+  background: #1c1e23;
+  color: #fff;
+  font: inherit;
+}
+.search input:focus {
+  outline: 2px solid #ffa040;
+  outline-offset: 1px;
+}
+.button,
+.search button,
+.copy {
+  padding: 0.55em 1.2em;
+  border: 0;
+  border-radius: 999px;
+  background: #ffa040;
+  color: #000;
+  font: inherit;
+  font-weight: bold;
+  text-decoration: none;
+  cursor: pointer;
+}
+.games,
+.codes {
+  margin: 0;
+  padding: 0;
+  list-style: none;
+}
+.games li {
+  margin: 0 0 0.6em;
+}
+.row {
+  display: flex;
+  align-items: center;
+  justify-content: space-between;
+  gap: 0.8em;
+  padding: 0.85em 1em;
+  border: 1px solid #2e323a;
+  border-radius: 1em;
+  background: linear-gradient(#1c1e23, #111215);
+  color: #fff;
+  text-decoration: none;
+}
+a.row:hover,
+a.row:focus {
+  border-color: #ffa040;
+}
+.name {
+  font-weight: bold;
+  overflow-wrap: anywhere;
+}
+.meta {
+  display: flex;
+  flex-wrap: wrap;
+  align-items: center;
+  justify-content: flex-end;
+  gap: 0.4em;
+  flex-shrink: 0;
+  color: #c0c0c0;
+  font-size: 0.85em;
+  text-align: right;
+}
+.kind {
+  padding: 0.1em 0.7em;
+  border: 1px solid #2e323a;
+  border-radius: 999px;
+  white-space: nowrap;
+}
+.count,
+.promo {
+  white-space: nowrap;
+}
+.promo {
+  color: #ffa040;
+}
+.game-head .meta {
+  justify-content: flex-start;
+  margin: 0 0 1em;
+  font-size: 0.95em;
+}
+.play {
+  display: inline-block;
+  margin: 0 0 1.2em;
+}
+.codes li {
+  display: flex;
+  align-items: center;
+  gap: 0.8em;
+  margin: 0 0 0.6em;
+  padding: 0.7em 0.7em 0.7em 1.1em;
+  border-radius: 1em;
+  background: linear-gradient(#f7f3eb, #e5dfd2);
+}
+.code {
+  flex: 1;
+  min-width: 0;
+  color: #800000;
+  font: bold 1.1em/1.3 "DejaVu Sans Mono", ui-monospace, monospace;
+  overflow-wrap: anywhere;
+  -webkit-user-select: all;
+  user-select: all;
+}
+.copy {
+  flex-shrink: 0;
+  background: #2c3036;
+  color: #fff;
+}
+.copy.done {
+  background: #ffa040;
+  color: #000;
+}
+.empty {
+  padding: 1.5em 1em;
+  border: 1px dashed #2e323a;
+  border-radius: 1em;
+  color: #c0c0c0;
+  text-align: center;
+}
+.message {
+  text-align: center;
+  padding-top: 2em;
+}
+@media (min-width: 40rem) {
+  main {
+    padding-top: 2rem;
+  }
+  h1 {
+    font-size: 2em;
+  }
+}
+)css";
+
+}  // namespace codeswap

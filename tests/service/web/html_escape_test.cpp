@@ -1,0 +1,31 @@
+#include "service/web/html_escape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace codeswap {
+namespace {
+
+struct EscapeCase {
+  std::string text;
+  std::string html;
+};
+
+TEST(HtmlEscape, WritesMarkupCharactersAsReferences) {
+  const EscapeCase cases[] = {
+      {"Starfall Tactics", "Starfall Tactics"},
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"Moss & Mortar", "Moss &amp; Mortar"},
+      {"&amp;", "&amp;amp;"},  // already escaped text is text too
+      {"\" onmouseover=\"x", "&quot; onmouseover=&quot;x"},
+      {"it's", "it&#39;s"},
+      {"https://a.example.com/?x=1&y=2", "https://a.example.com/?x=1&amp;y=2"},
+      {"Caf\xc3\xa9 \xe6\x98\x9f", "Caf\xc3\xa9 \xe6\x98\x9f"},  // UTF-8 passes as it is
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(html_escape(c.text), c.html) << c.text;
+}
+
+}  // namespace
+}  // namespace codeswap
