@@ -6,8 +6,9 @@
 #include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
-#include "ui/lists/ui_listbox.h"
 #include "ui/core/control_text.h"
+#include "ui/core/text_fit.h"
+#include "ui/lists/ui_listbox.h"
 
 namespace ui {
 
@@ -146,10 +147,8 @@ void ui_combobox::on_draw() {
                : uiAlign == 2 ? platform::HAlign::right
                               : platform::HAlign::left);
   r.set_valign(platform::VAlign::top);
-  std::string text = uiTextValue;
   // Cut to fit, keeping at least three characters.
-  while (code_points(text) > 3 && r.text_width(text + "X") * uiXscale > w)
-    drop_last_code_point(text);
+  const std::string text = fitted_caption(r, uiTextValue, w, uiXscale, 3);
   const double tx = uiAlign == 1 ? x + quotient(w, 2) : uiAlign == 2 ? x + w - 5 : x + 5;
   const double ty = y + quotient(h - r.text_height(text) * uiYscale, 2);
   r.set_colour(uiTextColor);
