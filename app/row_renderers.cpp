@@ -1,11 +1,11 @@
 #include "app/row_renderers.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/app.h"
 #include "app/clipboard_operations.h"
 #include "app/local_records.h"
+#include "app/search_match.h"
 #include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -15,11 +15,6 @@ namespace codeswap {
 namespace {
 
 constexpr int white = 16777215, silver = 12632256, orange = 4235519, dark_red = 128;
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 // Steps 2 to 5 of a catalogue row: kind image, title, count and kind caption.
 void draw_catalogue_row(platform::Renderer& r, const platform::AssetStore& assets, int c, double x, double y) {
@@ -64,7 +59,7 @@ double listbox_drawline(const ui::RowDraw& row) {
   const ui::ui_defaults* search = find_control("buttonsearch");
   const std::string filter = search ? search->uiTextValue : "search";
   const std::string title = row.row < static_cast<int>(s.game.size()) ? s.game[row.row] : "";
-  if (filter != "search" && lower(title).find(lower(filter)) == std::string::npos) return 0;
+  if (filter != "search" && !search_matches(title, filter)) return 0;
   draw_catalogue_row(row.list->scene().renderer(), row.list->scene().assets(), row.row, row.x, row.y);
   return 150;
 }
