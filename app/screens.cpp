@@ -141,6 +141,9 @@ void game_screen(Scene& s) {
   const bool has_page = st.giveaway >= 0 && st.giveaway < static_cast<int>(st.url.size()) && !st.url[st.giveaway].empty();
   play->uiEnabled = has_page ? 1 : 0;
   ui::ui_button* key = image_button(s, half - 369, 75, 287, 119, 5, "", "buttonkey", 0, 0, false);
+  // The player's code shows whole however long; the face is narrow, so a long one may take a
+  // third line rather than shrink below a legible size.
+  key->uiWholeLines = 3;
   if (st.userid == "Email") {
     key->uiTextValue = "REGISTER";
     key->uiFont = 6;
