@@ -190,6 +190,64 @@ TEST_F(TextDrawingTest, ALongTitleKeepsTwoLinesClearOfItsCaptionAndAHashStaysInT
   EXPECT_GE(hash.front().first, top + row_h + 45);
 }
 
+// The toast's text is shaded from grey at its top to white at its bottom: on every row of it,
+// its brightest (fully inked) pixel must stand out from the plate beside it. The plate, not
+// what lies under it, makes that contrast: over a light card (x - 320) and over the black list
+// beside the cards (x + 200) it has the same colour.
+void expect_readable_toast(const Screenshot& shot, const clipboard& toast) {
+  const int x = static_cast<int>(toast.x), y = static_cast<int>(toast.y);
+  const auto text =
+      shot.bands(x - 250, y - 16, x + 180, y + 20, [](Rgb c) { return luminance(c) > 0.1; });
+  ASSERT_EQ(text.size(), 1u);
+  // The band's first and last rows only touch the glyphs' edges.
+  for (int row = text.front().first + 1; row < text.front().second; ++row) {
+    Rgb brightest;
+    for (int col = x - 250; col < x + 180; ++col)
+      if (luminance(shot.at(col, row)) > luminance(brightest)) brightest = shot.at(col, row);
+    const Rgb over_card = shot.at(x - 320, row), over_black = shot.at(x + 200, row);
+    EXPECT_GE(contrast(brightest, over_card), 4.5) << "row " << row - y;
+    EXPECT_NEAR(over_card.r, over_black.r, 3) << "row " << row - y;
+    EXPECT_NEAR(over_card.g, over_black.g, 3) << "row " << row - y;
+    EXPECT_NEAR(over_card.b, over_black.b, 3) << "row " << row - y;
+  }
+}
+
+TEST_F(TextDrawingTest, AToastAtFullOpacityStandsOutOverTheLightCodeCards) {
+  start({{"101", "Starfall"}}, {"AB-12", "CD-34", "EF-56"});
+  open_game(0);
+  tap(300, codes_top + 50);  // copies the first code: its toast starts at y 500
+  clipboard* copied = nullptr;
+  for (clipboard* t : scene().all<clipboard>())
+    if (t->textclipboard == "CODE COPIED TO CLIPBOARD") copied = t;
+  ASSERT_NE(copied, nullptr);
+  while (copied->toast_alpha < 1) frames(1);
+  // It has risen over the cards.
+  ASSERT_GT(copied->y, codes_top + 20);
+  ASSERT_LT(copied->y, codes_top + 3 * code_h);
+  expect_readable_toast(Screenshot(*runtime), *copied);
+}
+
+TEST_F(TextDrawingTest, TheCodeLogsToastRisesInFrontOfItsPlayNowButton) {
+  start({{"101", "Starfall"}});
+  write_log_entry(2, "Starfall", "AB-12", "https://game.test/");
+  tap_button("log");
+  frames(40);
+  tap(384, 112);  // the logged code: copied, with a toast at y 600 and PLAY NOW sliding up
+  frames(40);
+  ui::ui_button* play = button("buttonplayconfig");
+  ASSERT_NE(play, nullptr);
+  const auto shown = scene().all<clipboard>();
+  ASSERT_EQ(shown.size(), 1u);
+  const clipboard& toast = *shown.front();
+  ASSERT_GT(toast.y, play->y + 20);
+  ASSERT_LT(toast.y, play->y + 100);
+  // The toast's dark plate, not the green button, lies where both are.
+  const Screenshot shot(*runtime);
+  const Rgb plate = shot.at(static_cast<int>(toast.x) - 320, static_cast<int>(toast.y));
+  const Rgb face = shot.at(static_cast<int>(toast.x) - 320, static_cast<int>(play->y) + 100);
+  EXPECT_LT(luminance(plate), luminance(face) / 2);
+}
+
 TEST_F(TextDrawingTest, WithAnEmptyCatalogueYourGamesShowsAPlainNoGamesRow) {
   service.answer("GetList", R"({"data":[]})");
   start_app();
