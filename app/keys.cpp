@@ -74,6 +74,7 @@ void keys::on_countdown(int n) {
     b->uiAnimated = 1;
     b->uiControlName = "resubmit";
     b->uiEventObject = platform::kind_of<control>();
+    b->uiClickSound = scene().assets().sound_number("snd_click");
     return;
   }
   restart_tick();

@@ -265,5 +265,72 @@ TEST_F(TextDrawingTest, WithAnEmptyCatalogueYourGamesShowsAPlainNoGamesRow) {
   EXPECT_LT(text.right - text.left, 250);
 }
 
+TEST_F(TextDrawingTest, APlayNowButtonWithoutAPageLooksDimmedImageAndAll) {
+  start({{"101", "Starfall"}, {"102", "No Page", "Friend", ""}});
+  // The green of PLAY NOW's face, above its caption.
+  const auto green = [](const Screenshot& s) {
+    double sum = 0;
+    for (int x = 500; x < 720; ++x) sum += s.at(x, 90).g - (s.at(x, 90).r + s.at(x, 90).b) / 2.0;
+    return sum;
+  };
+  open_game(0);
+  const double with_page = green(Screenshot(*runtime));
+  tap_button("allgames");
+  frames(40);
+  open_game(1);
+  ASSERT_EQ(button("buttonplay")->uiEnabled, 0);
+  EXPECT_LT(green(Screenshot(*runtime)), with_page * 0.6);
+}
+
+TEST_F(TextDrawingTest, TheSearchButtonShowsItIsPressed) {
+  start({{"101", "Starfall"}});
+  ui::ui_button* search = button("buttonsearch");
+  ASSERT_NE(search, nullptr);
+  const int x1 = static_cast<int>(search->x) + 10,
+            x2 = static_cast<int>(search->x + search->width()) - 10;
+  const int y = static_cast<int>(search->y + search->height() / 2);
+  const auto brightness = [&](const Screenshot& s) {
+    double sum = 0;
+    for (int x = x1; x < x2; ++x) sum += s.at(x, y).r + s.at(x, y).g + s.at(x, y).b;
+    return sum;
+  };
+  const double up = brightness(Screenshot(*runtime));
+  scene().input().press_pointer(search->x + 20, search->y + 20);
+  frames(2);
+  const double down = brightness(Screenshot(*runtime));
+  EXPECT_GT(down, up * 0.6) << "pressed, the button must not turn black";
+  scene().input().release_pointer(search->x + 20, search->y + 20);
+}
+
+TEST_F(TextDrawingTest, TheResubmitAndTheCodeLogsPlayNowButtonsClick) {
+  start({{"101", "Starfall"}});
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  write_my_key("101", "Starfall", "https://game.test/", "KEY-1", record_minutes_now() - 700);
+  write_log_entry(2, "Starfall", "AB-12", "https://game.test/");
+  platform::RecordingAudio audio;
+  scene().set_audio(&audio);
+  const int click = scene().assets().sound_number("snd_click");
+  open_game(0);
+  service.answer("PostYourKey", R"({"error":1,"id_codeadded":5})");
+  ASSERT_NE(button("resubmit"), nullptr);
+  audio.played.clear();
+  tap_button("resubmit");
+  ASSERT_FALSE(audio.played.empty());
+  EXPECT_EQ(audio.played.back().sound, click);
+
+  tap_button("log");
+  frames(40);
+  tap(384, 112);
+  frames(40);
+  ASSERT_NE(button("buttonplayconfig"), nullptr);
+  audio.played.clear();
+  tap_button("buttonplayconfig");
+  ASSERT_FALSE(audio.played.empty());
+  EXPECT_EQ(audio.played.back().sound, click);
+  scene().set_audio(nullptr);
+}
+
 }  // namespace
 }  // namespace codeswap
