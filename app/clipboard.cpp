@@ -20,7 +20,7 @@ void clipboard::on_step() {
   }
 }
 
-void clipboard::on_draw() {
+void clipboard::on_draw_gui() {
   platform::Renderer& r = scene().renderer();
   r.draw_image_ext(image, 0, x, y, 1, 1, 0, 16777215, toast_alpha);
   r.set_font(scene().assets().font_number("font_ui_narrow"));

@@ -1,5 +1,6 @@
 #pragma once
-// The toast: a short message that rises from where it was shown and fades away by itself.
+// The toast: a short message that rises from where it was shown and fades away by itself. It is
+// drawn in the draw-GUI pass, over every control, so no button can hide it.
 
 #include <string>
 
@@ -18,7 +19,8 @@ class clipboard : public platform::Instance {
 
   void on_create() override;
   void on_step() override;
-  void on_draw() override;
+  void on_draw() override {}
+  void on_draw_gui() override;
 };
 
 // A toast with `text` at half the screen width and height y.

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_defaults.h"
+#include "ui/text/text_entry.h"
 
 namespace codeswap {
 namespace {
@@ -73,8 +74,11 @@ void string_is_code(const std::string& code, double y) {
 void show_key(const std::string& text) {
   ui::ui_defaults* button = find_control("buttonkey");
   if (!button) return;
-  if (text.size() > 32) button->uiFont = 8;
-  else if (text.size() > 26) button->uiFont = 7;
+  const size_t characters = ui::utf8_chars(text).size();
+  if (characters > 32)
+    button->uiFont = 8;
+  else if (characters > 26)
+    button->uiFont = 7;
   button->uiTextValue = text;
 }
 

@@ -9,6 +9,7 @@
 #include "app/saveload.h"
 #include "app/settings_file.h"
 #include "app/validation.h"
+#include "platform/assets/asset_store.h"
 #include "platform/device/analytics.h"
 #include "platform/device/mobile_extension.h"
 #include "platform/device/url_opener.h"
@@ -193,6 +194,7 @@ void control::copy_logged_code(platform::Instance* sender) {
   play->uiFont = 6;
   play->uiControlName = "buttonplayconfig";
   play->uiEventObject = platform::kind_of<control>();
+  play->uiClickSound = scene().assets().sound_number("snd_click");
   play->uiMoveX = 15;
   play->uiMoveY = 490;
   play->uiAniMove = 1;

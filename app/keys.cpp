@@ -74,6 +74,7 @@ void keys::on_countdown(int n) {
     b->uiAnimated = 1;
     b->uiControlName = "resubmit";
     b->uiEventObject = platform::kind_of<control>();
+    b->uiClickSound = scene().assets().sound_number("snd_click");
     return;
   }
   restart_tick();
@@ -101,7 +102,8 @@ void keys::on_draw() {
   r.set_colour(16777215);
   r.set_halign(platform::HAlign::center);
   r.set_font(assets.font_number("font_key"));
-  if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.game.size())) r.draw_text(x, y - 46, s.game[s.giveaway]);
+  if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.game.size()))
+    r.draw_text(x, y - 46, platform::escape_markup(s.game[s.giveaway]));
   if (s.resubmit == 0) {
     r.set_font(assets.font_number("font_key_small"));
     r.draw_text(384, 110, cooldown_text(s.timerm, s.timers));

@@ -1,7 +1,6 @@
 #include "app/row_renderers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -9,9 +8,11 @@
 #include "app/app.h"
 #include "app/clipboard_operations.h"
 #include "app/local_records.h"
+#include "app/search_match.h"
 #include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/text_fit.h"
 #include "ui/core/ui_defaults.h"
 
 namespace codeswap {
@@ -19,9 +20,16 @@ namespace {
 
 constexpr int white = 16777215, silver = 12632256, orange = 4235519, dark_red = 128;
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
+// Draws a code whole in the current font, within `width` by `height`: centred horizontally on
+// cx, and at y by `valign`. A player must be able to read and check every character.
+void draw_code(platform::Renderer& r, const std::string& code, double cx, double y, double width,
+               double height, platform::VAlign valign) {
+  const ui::WholeText fit = ui::fit_whole(r, code, width, height, ui::legible_line_height);
+  r.set_halign(platform::HAlign::center);
+  r.set_valign(valign);
+  r.draw_text_transformed(cx, y, fit.markup, fit.scale, fit.scale, 0);
+  r.set_halign(platform::HAlign::left);
+  r.set_valign(platform::VAlign::top);
 }
 
 // Steps 2 to 5 of a catalogue row: kind image, title, count and kind caption.
@@ -33,8 +41,13 @@ void draw_catalogue_row(platform::Renderer& r, const platform::AssetStore& asset
   r.set_font(assets.font_number("font_game_title"));
   r.set_colour(white);
   r.set_halign(platform::HAlign::right);
-  if (r.text_width(title) > 440) r.draw_text_ext(x + 580, y, title, 50, 440);
-  else r.draw_text(x + 580, y + 45, title);
+  // A name is drawn as it stands: its "#" is no line break. A long one takes two lines at most,
+  // set a little below the row's top edge and clear of the caption under them.
+  const std::string drawn = platform::escape_markup(title);
+  if (r.text_width(drawn) > 440)
+    r.draw_text_ext(x + 580, y + 12, ui::clamp_lines(r, title, 440, 2), 50, 440);
+  else
+    r.draw_text(x + 580, y + 45, drawn);
   if (keytype != "Promo") {
     r.set_colour(silver);
     r.set_halign(platform::HAlign::center);
@@ -96,7 +109,7 @@ double listbox_drawline(const ui::RowDraw& row) {
   const AppState& s = app().state;
   const std::string& filter = catalogue_filter;
   const std::string title = row.row < static_cast<int>(s.game.size()) ? s.game[row.row] : "";
-  if (filter != "search" && lower(title).find(lower(filter)) == std::string::npos) return 0;
+  if (filter != "search" && !search_matches(title, filter)) return 0;
   draw_catalogue_row(row.list->scene().renderer(), row.list->scene().assets(), row.row, row.x, row.y);
   return 150;
 }
@@ -110,12 +123,21 @@ double listbox_yourgames(const ui::RowDraw& row) {
     draw_catalogue_row(scene.renderer(), scene.assets(), c, row.x, row.y);
     return 150;
   }
-  // A stored game the catalogue no longer holds: its id, so the row is not blank.
   platform::Renderer& r = scene.renderer();
-  r.set_font(scene.assets().font_number("font_game_title"));
   r.set_colour(silver);
-  r.set_halign(platform::HAlign::right);
-  r.draw_text(row.x + 580, row.y + 45, "Game " + row.item);
+  if (platform::AsReceived::from_text(row.item).to_number() == 0) {
+    // The placeholder with no catalogue row to show: nothing stored yet.
+    r.set_font(scene.assets().font_number("font_game_title_small"));
+    r.set_halign(platform::HAlign::center);
+    r.set_valign(platform::VAlign::middle);
+    r.draw_text(row.x + 384, row.y + 75, "no games yet");
+    r.set_valign(platform::VAlign::top);
+  } else {
+    // A stored game the catalogue no longer holds: its id, so the row is not blank.
+    r.set_font(scene.assets().font_number("font_game_title"));
+    r.set_halign(platform::HAlign::right);
+    r.draw_text(row.x + 580, row.y + 45, "Game " + row.item);
+  }
   r.set_halign(platform::HAlign::left);
   r.set_colour(white);
   return 150;
@@ -137,11 +159,9 @@ double listbox_addcode(const ui::RowDraw& row) {
   if (width >= 590) r.set_font(assets.font_number("font_key_supersmall"));
   else if (width >= 485) r.set_font(assets.font_number("font_key_small"));
   r.set_colour(dark_red);
-  r.set_halign(platform::HAlign::center);
-  r.set_valign(platform::VAlign::middle);
-  r.draw_text(row.x + 280, row.y + 55, code);
-  r.set_halign(platform::HAlign::left);
-  r.set_valign(platform::VAlign::top);
+  // The light card spans x + 8 to x + 552 and y + 6 to y + 106; the code keeps clear of its
+  // notches and edges.
+  draw_code(r, code, row.x + 280, row.y + 55, 500, 84, platform::VAlign::middle);
   r.set_colour(white);
   return 115;
 }
@@ -152,11 +172,11 @@ double my_keys(const ui::RowDraw& row) {
   if (row.selected) r.draw_rectangle_colour(row.x, row.y, row.x + row.width, row.y + 65, 0, 0, 8421376, 8421376, false);
   r.set_font(row.list->uiFont);
   r.set_colour(white);
-  r.draw_text(row.x + 50, row.y + 2, record.title);
+  r.draw_text(row.x + 50, row.y + 2, platform::escape_markup(record.title));
   r.set_colour(orange);
-  r.set_halign(platform::HAlign::center);
-  r.draw_text(384, row.y + 30, record.code);
-  r.set_halign(platform::HAlign::left);
+  // The code starts at y + 30 and stays above the row's bottom line; centred on 384, it keeps
+  // clear of the list's edges, the nearer of which is 344 px away.
+  draw_code(r, record.code, 384, row.y + 30, 664, 34, platform::VAlign::top);
   r.draw_line_colour(row.x, row.y + 65, row.x + row.width, row.y + 65, 1, orange, orange);
   r.set_colour(white);
   return 65;

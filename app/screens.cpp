@@ -126,7 +126,8 @@ void list_screen(Scene& s) {
   games->items = app().state.ids;
   ui::ui_button* search = image_button(s, 184, 15, 400, 80, 8, "search", "buttonsearch", 500, 0, true);
   search->uiTextColor = silver;
-  search->uiBackColor = 0;
+  // The tint of the pressed image: the accent, as on the other buttons (black hid it).
+  search->uiBackColor = orange;
   navigation(s, false);
 }
 
@@ -140,7 +141,12 @@ void game_screen(Scene& s) {
   play->uiFont = 6;
   const bool has_page = st.giveaway >= 0 && st.giveaway < static_cast<int>(st.url.size()) && !st.url[st.giveaway].empty();
   play->uiEnabled = has_page ? 1 : 0;
+  // A button's image keeps its opacity when the button is disabled; this one must look it too.
+  if (!has_page) play->uiAlpha = 0.5;
   ui::ui_button* key = image_button(s, half - 369, 75, 287, 119, 5, "", "buttonkey", 0, 0, false);
+  // The player's code shows whole however long; the face is narrow, so a long one may take a
+  // third line rather than shrink below a legible size.
+  key->uiWholeLines = 3;
   if (st.userid == "Email") {
     key->uiTextValue = "REGISTER";
     key->uiFont = 6;

@@ -130,6 +130,12 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
       debug_log().warn("assets: font file " + e.value("file", "") + " of " + font.name + " not found");
     fonts_[font.number] = font;
   }
+  for (const json& e : list("fallback_fonts")) {
+    const std::string file = e.is_string() ? find_font(e.get<std::string>(), font_dirs) : "";
+    if (!file.empty()) fallback_font_files_.push_back(file);
+  }
+  if (fallback_font_files_.empty() && !list("fallback_fonts").empty())
+    debug_log().warn("assets: no fallback font found; characters the fonts lack draw as boxes");
   for (const json& e : list("sounds")) {
     if (!e.is_object() || e.value("number", -1) < 0) continue;
     SoundAsset sound{e.value("name", ""), e.value("number", -1), e.value("synth", ""), ""};

@@ -79,6 +79,9 @@ class AssetStore {
 
   const std::map<int, ImageAsset>& images() const { return images_; }
   const std::map<int, FontAsset>& fonts() const { return fonts_; }
+  // The faces that draw what the fonts' own faces lack (Chinese, Japanese, Korean, ...): those
+  // of the manifest's "fallback_fonts" found in the font folders, in the manifest's order.
+  const std::vector<std::string>& fallback_font_files() const { return fallback_font_files_; }
 
   // Registers an image made in code (tests, generated art); the store owns the surfaces.
   void add_image(ImageAsset image);
@@ -95,6 +98,7 @@ class AssetStore {
   std::map<int, EffectAsset> effects_;
   std::map<int, PathAsset> paths_;
   std::map<std::string, int> image_names_, font_names_, sound_names_, effect_names_, path_names_;
+  std::vector<std::string> fallback_font_files_;
   std::string error_;
 };
 

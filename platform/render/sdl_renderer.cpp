@@ -105,7 +105,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::windowed(const AssetStore& assets,
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : frames_) SDL_DestroyTexture(t);
-  for (auto& [k, t] : lines_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
   if (screen_) SDL_DestroyTexture(screen_);
   if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -144,20 +144,53 @@ SDL_Texture* SdlRenderer::frame_texture(int image_number, int frame) {
   return t;
 }
 
-SDL_Texture* SdlRenderer::line_texture(int font, const std::string& line) {
+// White text on a transparent surface, each run in its own face, all on one baseline.
+SDL_Surface* SdlRenderer::render_line(int font, const std::string& line, int& top) {
+  top = 0;
+  const std::vector<FaceRun> runs = ttf_.runs(font, line);
+  const SDL_Color white{255, 255, 255, 255};
+  if (runs.empty()) return nullptr;
+  if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].face, runs[0].text.c_str(), white);
+  int ascent = 0, descent = 0, width = 0;
+  std::vector<SDL_Surface*> parts;
+  for (const FaceRun& run : runs) {
+    ascent = std::max(ascent, TTF_FontAscent(run.face));
+    descent = std::max(descent, -TTF_FontDescent(run.face));
+    parts.push_back(TTF_RenderUTF8_Blended(run.face, run.text.c_str(), white));
+    if (parts.back()) width += parts.back()->w;
+  }
+  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32,
+                                                                SDL_PIXELFORMAT_ARGB8888)
+                               : nullptr;
+  int x = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i]) continue;
+    if (out) {
+      // Copied, not blended: the runs sit side by side on a transparent surface.
+      SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, ascent - TTF_FontAscent(runs[i].face), parts[i]->w, parts[i]->h};
+      SDL_BlitSurface(parts[i], nullptr, out, &at);
+    }
+    x += parts[i]->w;
+    SDL_FreeSurface(parts[i]);
+  }
+  TTF_Font* own = ttf_.handle(font);
+  top = own ? TTF_FontAscent(own) - ascent : 0;
+  return out;
+}
+
+SdlRenderer::LineTexture SdlRenderer::line_texture(int font, const std::string& line) {
   std::string key = std::to_string(font) + '\x1f' + line;
   auto it = lines_.find(key);
   if (it != lines_.end()) return it->second;
   if (lines_.size() > 2048) {  // drop the cache rather than let it grow without bound
-    for (auto& [k, t] : lines_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
     lines_.clear();
   }
-  TTF_Font* f = ttf_.handle(font);
-  SDL_Texture* t = nullptr;
-  if (f && !line.empty()) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (s) {
-      t = SDL_CreateTextureFromSurface(sdl_, s);
+  LineTexture t;
+  if (!line.empty()) {
+    if (SDL_Surface* s = render_line(font, line, t.top)) {
+      t.texture = SDL_CreateTextureFromSurface(sdl_, s);
       SDL_FreeSurface(s);
     }
   }
@@ -252,14 +285,15 @@ void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
   };
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const TextLine& line = layout.lines[i];
-    SDL_Texture* t = line_texture(d.font, line.text);
+    const LineTexture drawn = line_texture(d.font, line.text);
+    SDL_Texture* t = drawn.texture;
     if (!t) continue;
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     double left = 0;
     if (d.halign == HAlign::center) left = -line.width / 2;
     if (d.halign == HAlign::right) left = -line.width;
-    const double y0 = top + static_cast<double>(i) * layout.separation, y1 = y0 + th;
+    const double y0 = top + static_cast<double>(i) * layout.separation + drawn.top, y1 = y0 + th;
     const double x0 = left, x1 = left + tw;
     apply_blend(t);
     SDL_Vertex v[4];

@@ -57,7 +57,14 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer(const AssetStore& assets, TtfFontMetrics& metrics, int width, int height);
   SDL_Texture* frame_texture(int image, int frame);
-  SDL_Texture* line_texture(int font, const std::string& text);
+  // A drawn line of text; `top` is where its texture starts below the line's top (above it
+  // when a fallback face reaches higher than the font's own).
+  struct LineTexture {
+    SDL_Texture* texture = nullptr;
+    int top = 0;
+  };
+  LineTexture line_texture(int font, const std::string& text);
+  SDL_Surface* render_line(int font, const std::string& text, int& top);
   void apply_blend(SDL_Texture* texture);
   void scanlines_over(double x, double y, double w, double h);
 
@@ -68,7 +75,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl_ = nullptr;
   SDL_Texture* screen_ = nullptr;  // windowed only: the logical screen
   std::map<std::pair<int, int>, SDL_Texture*> frames_;
-  std::unordered_map<std::string, SDL_Texture*> lines_;
+  std::unordered_map<std::string, LineTexture> lines_;
   std::map<int, SDL_Texture*> targets_;
   int next_target_ = 1;
   int current_target_ = -1;

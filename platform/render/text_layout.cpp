@@ -26,6 +26,40 @@ std::vector<std::string> split_markup(std::string_view text) {
   return lines;
 }
 
+char32_t next_code_point(std::string_view text, size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(text[i++]);
+  if (c < 0x80) return c;
+  size_t len = 0;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF)
+    len = 2, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF)
+    len = 3, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4)
+    len = 4, cp = c & 0x07;
+  if (len == 0 || i + len - 1 > text.size()) return U'\uFFFD';
+  for (size_t j = 0; j + 1 < len; ++j) {
+    const unsigned char b = static_cast<unsigned char>(text[i + j]);
+    if ((b & 0xC0) != 0x80) return U'\uFFFD';
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are no characters either.
+  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+  if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return U'\uFFFD';
+  i += len - 1;
+  return cp;
+}
+
+std::string escape_markup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '#') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 namespace {
 
 // Breaks one paragraph at spaces so that each line fits `width`; a word longer than the width

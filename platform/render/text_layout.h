@@ -43,8 +43,14 @@ struct TextLayout {
   double height = 0;  // (lines - 1) * separation + line height
 };
 
+// The character that starts at byte `i` of a UTF-8 text, moving `i` past it. A byte that starts
+// no well-formed character is one character of its own, U+FFFD.
+char32_t next_code_point(std::string_view text, size_t& i);
+
 // Markup: "#" becomes a line break and "\#" a literal "#".
 std::vector<std::string> split_markup(std::string_view text);
+// The markup that draws `text` as it stands: every "#" written as "\#".
+std::string escape_markup(std::string_view text);
 
 TextLayout layout_text(FontMetrics& metrics, int font, std::string_view text, double separation,
                        double wrap_width);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/clipboard.h"
+#include "app/clipboard_operations.h"
 #include "app/headless_script.h"
 #include "app/keys.h"
 #include "app/local_records.h"
@@ -162,6 +163,60 @@ TEST_F(ScreensTest, SearchFiltersTheCatalogueAndAnEmptyAnswerClearsIt) {
   dialogs().answer_text("");
   frames(2);
   EXPECT_EQ(button("buttonsearch")->uiTextValue, "search");
+}
+
+// A catalogue of names in several scripts, searched through the search button's dialog.
+class SearchTest : public AppTest {
+ protected:
+  static constexpr const char* names[] = {"Café Été", "Cafe Ete", "Straße Racer", "ＳＴＡＲ Quest",
+                                          "Moss & Mortar"};
+  void SetUp() override {
+    AppTest::SetUp();
+    std::string rows;
+    for (size_t i = 0; i < std::size(names); ++i)
+      rows += std::string(i ? "," : "") + R"({"idd":")" + std::to_string(200 + i) + R"(","game":")" +
+              names[i] + R"(","keytype":"Friend","totalcodes":1,"url":"","noreciprocal":"0","nouniversal":"0"})";
+    service.answer("GetList", R"({"data":[)" + rows + "]}");
+    start_app();
+    settle_frame();
+    frames(40);
+  }
+  void search(const std::string& text) {
+    ui::ui_defaults* button = find_control("buttonsearch");
+    ASSERT_NE(button, nullptr);
+    scene().input().press_pointer(button->x + 20, button->y + 20);
+    frames(1);
+    scene().input().release_pointer(button->x + 20, button->y + 20);
+    frames(3);
+    runtime->app().services.dialogs->answer_text(text);
+    frames(2);
+  }
+  // The names whose rows take room in the catalogue list.
+  std::vector<std::string> shown() {
+    const auto* list = static_cast<ui::ui_listbox_ext*>(find_control("clicklist"));
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list->itemspos.size(); ++i)
+      if (list->itemspos[i] > (i ? list->itemspos[i - 1] : 0)) out.push_back(names[i]);
+    return out;
+  }
+};
+
+TEST_F(SearchTest, LetterCaseAndAccentsFoldByUnicodeRules) {
+  struct Case {
+    const char* search;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"ÉTÉ", {"Café Été", "Cafe Ete"}},
+      {"cafÉ", {"Café Été", "Cafe Ete"}},
+      {"CAFE", {"Café Été", "Cafe Ete"}},  // as the web pages' search does
+      {"STRASSE", {"Straße Racer"}},
+      {"star", {"ＳＴＡＲ Quest"}},  // full-width letters are the letters they stand for
+      {"MOSS &", {"Moss & Mortar"}},
+  };
+  for (const Case& c : cases) {
+    search(c.search);
+    EXPECT_EQ(shown(), c.shown) << c.search;
+  }
 }
 
 TEST_F(ScreensTest, TheCooldownCountsDownAndOffersTheResubmitButton) {

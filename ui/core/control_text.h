@@ -20,13 +20,4 @@ inline platform::VAlign valign_of(int align) {
   return align == 1 ? platform::VAlign::middle : align == 2 ? platform::VAlign::bottom : platform::VAlign::top;
 }
 
-// Texts are UTF-8: counted and cut by whole characters.
-inline size_t code_points(const std::string& s) {
-  return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
-}
-inline void drop_last_code_point(std::string& s) {
-  while (!s.empty() && (s.back() & 0xC0) == 0x80) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
-
 }  // namespace ui

@@ -5,26 +5,13 @@
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/text_fit.h"
 
 namespace ui {
 
 namespace {
 
 constexpr int kWhite = 16777215;
-
-// Removes the last UTF-8 character, so a cut never leaves half a character behind.
-void drop_last_character(std::string& s) {
-  while (!s.empty()) {
-    const unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-
-size_t character_count(const std::string& s) {
-  return std::count_if(s.begin(), s.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
 
 double div_trunc(double a, double b) { return std::trunc(a / b); }
 
@@ -129,13 +116,9 @@ void PushButtonBase::draw_flash(double x1, double y1, double x2, double y2) {
 }
 
 std::string PushButtonBase::fitted_caption(double width) {
-  platform::Renderer& r = scene().renderer();
-  std::string text = uiTextValue;
-  while (!text.empty() && r.text_width(text + "X") * uiXscale > width) {
-    drop_last_character(text);
-    if (character_count(text) < 2) break;
-  }
-  return text;
+  // A caption of one character is the only one that may vanish.
+  const size_t floor = character_starts(uiTextValue).size() == 2 ? 0 : 1;
+  return ui::fitted_caption(scene().renderer(), uiTextValue, width, uiXscale, floor);
 }
 
 // --- the plain button ---
@@ -189,17 +172,27 @@ void ui_button::on_draw() {
   }
 
   r.set_font(uiFont);
-  const std::string caption = fitted_caption(w);
+  std::string caption;
+  double xscale = uiXscale, yscale = uiYscale;
+  if (uiWholeLines > 0 && uiXscale > 0 && uiYscale > 0) {
+    const WholeText whole = fit_whole(r, uiTextValue, (w - 10) / uiXscale, (h - 10) / uiYscale,
+                                      legible_line_height / uiYscale, uiWholeLines);
+    caption = whole.markup;
+    xscale *= whole.scale;
+    yscale *= whole.scale;
+  } else {
+    caption = fitted_caption(w);
+  }
   if (caption.empty()) return;
   const double anchor = uiAlign == 0 ? x + 5 : uiAlign == 2 ? x + w - 5 : x + div_trunc(w, 2);
-  const double text_h = r.text_height(caption) * uiYscale;
+  const double text_h = r.text_height(caption) * yscale;
   const double top = uiAlignV == 0   ? y + 5
                      : uiAlignV == 2 ? y + h - text_h
                                      : y + div_trunc(h - text_h, 2);
   r.set_halign(halign_of(uiAlign));
   r.set_valign(platform::VAlign::top);
   r.set_colour(uiTextColor);
-  r.draw_text_transformed(anchor + bx, top + by, caption, uiXscale, uiYscale, 0);
+  r.draw_text_transformed(anchor + bx, top + by, caption, xscale, yscale, 0);
   r.set_halign(platform::HAlign::left);
 }
 

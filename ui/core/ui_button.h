@@ -63,6 +63,11 @@ class ui_button : public PushButtonBase {
   using Base = ui_defaults;
   static constexpr std::string_view kind_name = "ui_button";
 
+  // 0: a caption too wide for the face is cut. n > 0: it is never cut, but shrunk down to a
+  // legible size, then set on two lines and so on up to n (the last try shrunk as far as it
+  // must be); such a caption is shown as it stands, a "#" included.
+  int uiWholeLines = 0;
+
   void on_draw() override;
 
  protected:

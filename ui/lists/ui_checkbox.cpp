@@ -6,6 +6,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
+#include "ui/core/text_fit.h"
 
 namespace ui {
 
@@ -46,9 +47,7 @@ void ui_checkbox::on_draw() {
                             false);
 
   r.set_font(uiFont);
-  std::string text = uiTextValue;
-  while (code_points(text) > min_kept && r.text_width(text + "X") * uiXscale > w - box_room)
-    drop_last_code_point(text);
+  const std::string text = fitted_caption(r, uiTextValue, w - box_room, uiXscale, min_kept);
   const double anchor = uiAlign == 1   ? x + quotient(w - box_room, 2)
                         : uiAlign == 2 ? x + w - box_room
                                        : x + 5;

@@ -6,6 +6,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
+#include "ui/core/text_fit.h"
 
 namespace ui {
 
@@ -76,9 +77,7 @@ void ui_checkgroup::on_draw() {
   r.set_halign(halign_of(uiAlign));
   for (int i = 0; i < count; ++i) {
     const double c = i * lineheight;
-    std::string text = items[i];
-    while (code_points(text) > min_kept && r.text_width(text + "X") * uiXscale > w - box_room)
-      drop_last_code_point(text);
+    const std::string text = fitted_caption(r, items[i], w - box_room, uiXscale, min_kept);
     r.set_colour(uiTextColor);
     r.draw_text_transformed(anchor, y + c + quotient(lineheight - r.text_height(text), 2), text,
                             uiXscale, uiYscale, 0);

@@ -8,6 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
+#include "ui/core/text_fit.h"
 #include "ui/lists/ui_listbox.h"
 
 namespace ui {
@@ -178,11 +179,9 @@ void ui_combobox::on_draw() {
                : uiAlign == 2 ? platform::HAlign::right
                               : platform::HAlign::left);
   r.set_valign(platform::VAlign::top);
-  std::string text = uiTextValue;
   // Cut to fit left of the arrow, keeping at least three characters.
   const double tw = w - arrow_room;
-  while (code_points(text) > 3 && r.text_width(text + "X") * uiXscale > tw)
-    drop_last_code_point(text);
+  const std::string text = fitted_caption(r, uiTextValue, tw, uiXscale, 3);
   const double tx = uiAlign == 1 ? x + quotient(tw, 2) : uiAlign == 2 ? x + tw - 5 : x + 5;
   const double ty = y + quotient(h - r.text_height(text) * uiYscale, 2);
   r.set_colour(uiTextColor);

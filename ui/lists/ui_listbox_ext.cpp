@@ -8,6 +8,7 @@
 #include "platform/time/clock.h"
 #include "ui/core/control_text.h"
 #include "ui/core/routine_table.h"
+#include "ui/core/text_fit.h"
 #include "ui/lists/memo_wrap.h"
 
 namespace ui {
@@ -409,9 +410,7 @@ void ui_listbox_ext::check_measured_rows(int renderer_number, double width) {
 void ui_listbox_ext::draw_builtin_row(int i, double left, double pos, double w) {
   platform::Renderer& r = scene().renderer();
   const double th = lineheight;
-  std::string text = items[i];
-  while (code_points(text) >= 2 && r.text_width(text + "X") * uiXscale > w)
-    drop_last_code_point(text);
+  const std::string text = fitted_caption(r, items[i], w, uiXscale, 1);
   const double tx = left + (uiAlign == 1 ? quotient(w, 2) : uiAlign == 2 ? w - 5 : 5);
   const bool selected = i == itemindex;
   if (selected && uiDrawHilite == 1) {

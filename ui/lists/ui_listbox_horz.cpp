@@ -7,9 +7,10 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
-#include "ui/core/routine_table.h"
-#include "ui/lists/memo_wrap.h"
 #include "ui/core/control_text.h"
+#include "ui/core/routine_table.h"
+#include "ui/core/text_fit.h"
+#include "ui/lists/memo_wrap.h"
 
 namespace ui {
 
@@ -410,9 +411,7 @@ double ui_listbox_horz::draw_cells(double w, double h) {
 void ui_listbox_horz::draw_builtin_cell(int i, double pos, double h) {
   platform::Renderer& r = scene().renderer();
   const double cw = cell_width();
-  std::string text = items[i];
-  while (code_points(text) >= 2 && r.text_width(text + "X") * uiXscale > cw)
-    drop_last_code_point(text);
+  const std::string text = fitted_caption(r, items[i], cw, uiXscale, 1);
   const bool selected = i == itemindex;
   if (selected && uiDrawHilite == 1) {
     r.draw_rectangle_colour(pos, 0, pos + cw, h - 1, uiHiliteBackColor, uiHiliteBackColor2,

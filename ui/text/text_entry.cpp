@@ -1,5 +1,6 @@
 #include "ui/text/text_entry.h"
 
+#include "platform/render/text_layout.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_defaults.h"
 
@@ -60,15 +61,7 @@ std::string cut_chars(const std::string& text, size_t limit) {
   return join_chars(chars, 0, limit);
 }
 
-std::string escape_hash(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c == '#') out += '\\';
-    out += c;
-  }
-  return out;
-}
+std::string escape_hash(std::string_view text) { return platform::escape_markup(text); }
 
 void notify_kind(ui_defaults& from, int n) {
   if (from.uiEventObject == noone || n < 0) return;

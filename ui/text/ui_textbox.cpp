@@ -7,8 +7,9 @@
 #include "platform/dialogs/pending_dialog.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
-#include "ui/text/text_entry.h"
 #include "ui/core/control_text.h"
+#include "ui/core/text_fit.h"
+#include "ui/text/text_entry.h"
 
 namespace ui {
 
@@ -65,8 +66,9 @@ void ui_textbox::on_draw() {
       std::trunc((h - r.text_height(escape_hash(join_chars(shown))) * uiYscale) / 2);
 
   // Cut by whole characters, so a "#" never loses half of its "\#".
-  while (shown.size() >= 3 && r.text_width(escape_hash(join_chars(shown)) + "X") * uiXscale > w)
-    shown.pop_back();
+  shown.resize(fitted_length(shown.size(), 2, [&](size_t k) {
+    return r.text_width(escape_hash(join_chars(shown, 0, k)) + "X") * uiXscale <= w;
+  }));
 
   double anchor = x + 5;
   if (uiAlign == 1) anchor = x + w / 2;

@@ -63,5 +63,31 @@ TEST(AssetStore, MissingPiecesAreAbsentNotFatal) {
   EXPECT_EQ(none.font(0), nullptr);
 }
 
+TEST(AssetStore, FallbackFacesAreFoundInTheFontFoldersInTheManifestsOrder) {
+  namespace fs = std::filesystem;
+  AssetStore shipped;
+  ASSERT_TRUE(shipped.load(AssetStore::default_dir(), AssetStore::default_font_dirs()));
+  ASSERT_NE(shipped.font(0), nullptr);
+  const fs::path system_face = shipped.font(0)->file;
+  ASSERT_FALSE(system_face.empty());
+
+  // The configured font folder comes before the system's.
+  const auto dir = fs::temp_directory_path() / "codeswap-fallback-test";
+  fs::create_directories(dir / "fonts");
+  fs::copy_file(system_face, dir / "fonts" / system_face.filename(),
+                fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "manifest.json") << R"({"fallback_fonts": ["NoSuchFace.ttf", ")"
+                                       << system_face.filename().string() << R"("]})";
+  std::vector<std::string> font_dirs = AssetStore::default_font_dirs();
+  font_dirs.insert(font_dirs.begin(), (dir / "fonts").string());
+  AssetStore assets;
+  ASSERT_TRUE(assets.load(dir.string(), font_dirs));
+  EXPECT_EQ(assets.fallback_font_files(),
+            std::vector<std::string>{(dir / "fonts" / system_face.filename()).string()});
+  EXPECT_FALSE(shipped.fallback_font_files().empty())
+      << "the shipped manifest names an installed face";
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace platform

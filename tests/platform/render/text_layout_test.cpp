@@ -13,14 +13,35 @@ TEST(TextMarkup, HashBreaksLinesAndEscapedHashIsLiteral) {
     std::string text;
     std::vector<std::string> lines;
   } cases[] = {
-      {"one", {"one"}},
-      {"one#two", {"one", "two"}},
-      {"a\\#1", {"a#1"}},
-      {"#", {"", ""}},
-      {"x\\#y#z", {"x#y", "z"}},
-      {"trailing\\", {"trailing\\"}},
+      {"one", {"one"}}, {"one#two", {"one", "two"}}, {"a\\#1", {"a#1"}},
+      {"#", {"", ""}},  {"x\\#y#z", {"x#y", "z"}},   {"trailing\\", {"trailing\\"}},
   };
   for (const Case& c : cases) EXPECT_EQ(split_markup(c.text), c.lines) << c.text;
+}
+
+TEST(TextMarkup, EscapingDrawsATextAsItStands) {
+  for (const std::string text : {"Guild #1", "a\\#b", "##", "plain", ""})
+    EXPECT_EQ(split_markup(escape_markup(text)), std::vector<std::string>{text}) << text;
+}
+
+TEST(Utf8, EachCharacterIsReadWholeAndEachBrokenByteAloneAsAReplacement) {
+  struct Case {
+    std::string text;
+    std::vector<char32_t> read;
+  } cases[] = {
+      {"a\xc3\xa9\xe6\x98\x9f\xf0\x9f\x8e\xae", {U'a', U'\u00e9', U'\u661f', U'\U0001F3AE'}},
+      {"\xe6\x98", {U'\uFFFD', U'\uFFFD'}},                 // cut inside a character
+      {"\x80z", {U'\uFFFD', U'z'}},                         // a stray continuation byte
+      {"\xc3(", {U'\uFFFD', U'('}},                         // a lead byte without its follower
+      {"\xc0\xaf", {U'\uFFFD', U'\uFFFD'}},                 // an overlong "/"
+      {"\xed\xa0\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},  // a surrogate
+      {"\xff", {U'\uFFFD'}},
+  };
+  for (const Case& c : cases) {
+    std::vector<char32_t> read;
+    for (size_t i = 0; i < c.text.size();) read.push_back(next_code_point(c.text, i));
+    EXPECT_EQ(read, c.read) << c.text;
+  }
 }
 
 TEST(TextLayout, MeasuresLinesAndWrapsAtWords) {

@@ -601,6 +601,37 @@ TEST_F(ButtonTest, CaptionIsCutFromTheEndUntilItAndOneXFit) {
   }
 }
 
+TEST_F(ButtonTest, AWholeCaptionIsShrunkOrSetOnMoreLinesButNeverCut) {
+  struct Case {
+    const char* caption;
+    int lines;  // uiWholeLines
+    const char* drawn;
+    double scale;
+  };
+  // 10 px a character, lines 20 px high, on a 64 by 64 face: 54 by 54 inside its margins.
+  const Case cases[] = {
+      {"OK", 1, "OK", 1},
+      {"ABCDEF", 1, "ABCDEF", 0.9},         // shrunk on one line
+      {"ABCDEFGHIJ", 2, "ABCDE#FGHIJ", 1},  // one line would be far too small
+      {"AB-CD#EF", 2, "AB-#CD\\#EF", 1},    // after its dash; its "#" shown as it is
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, "ABCDEFGHIJKLM#NOPQRSTUVWXYZ", 54.0 / 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ui_button* b = make_button();
+    b->uiTextValue = c.caption;
+    b->uiWholeLines = c.lines;
+    renderer.forget();
+    scene.frame();
+    const auto texts = renderer.texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.drawn);
+    EXPECT_NEAR(texts[0].xscale, c.scale, 1e-9);
+    EXPECT_NEAR(texts[0].yscale, c.scale, 1e-9);
+    scene.destroy(b);
+  }
+}
+
 TEST_F(ButtonTest, PressFlashLightsTheFaceThreeFramesOutOfFive) {
   ui_button* b = make_button();
   b->uiPressFlash = 1;
