@@ -106,11 +106,14 @@ bool GalleryScript::key(const std::string& text) {
     input.release_key(it->second);
     return true;
   }
+  // Each character is a key that goes down and comes up again, as on a physical keyboard, so
+  // that an edit box's key repeat starts afresh for the next key.
   for (char c : text) {
-    input.press_key(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c));
+    const int code = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c);
+    input.press_key(code);
     input.type_text(std::string(1, c));
     frames(1);
-    input.keys_held.clear();
+    input.release_key(code);
   }
   return true;
 }

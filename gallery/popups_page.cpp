@@ -50,13 +50,18 @@ void dialog(platform::Scene& s, gallery_desk& desk) {
   auto* subtitle = part<ui::ui_label>(s, d->uiSubTitle);
   subtitle->uiTextValue = "A dialog with two fields and a check box";
   subtitle->uiBackColor2 = kBlack;
-  for (platform::InstanceId id : {d->uiEditBox1, d->uiEditBox2})
-    part<ui::ui_editbox>(s, id)->uiFocusColor = kFocusColour;
-  part<ui::ui_editbox>(s, d->uiEditBox1)->uiTextLabel = "E-mail";
-  part<ui::ui_editbox>(s, d->uiEditBox2)->uiTextLabel = "Password";
+  auto* email = part<ui::ui_editbox>(s, d->uiEditBox1);
+  auto* password = part<ui::ui_editbox>(s, d->uiEditBox2);
+  email->uiTextLabel = "E-mail";
+  password->uiTextLabel = "Password";
   auto* keep = part<ui::ui_checkbox>(s, d->uiCheckBox);
   keep->uiTextValue = "Keep me signed in";
   keep->uiTextColor = kWhite;
+  // Names for scripts and the dump; the dialog tells its parts apart by their ids.
+  email->uiControlName = "dialog.email";
+  password->uiControlName = "dialog.password";
+  keep->uiControlName = "dialog.keep";
+  for (ui::ui_editbox* field : {email, password}) field->uiFocusColor = kFocusColour;
   part<ui::ui_button_ani>(s, d->uiButtons1)->uiTextValue = "OK";
   part<ui::ui_button_ani>(s, d->uiButtons2)->uiTextValue = "CANCEL";
   button(s, 0, 140, "dialog.open", "DIALOG", "ui_dialog · modal");
