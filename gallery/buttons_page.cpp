@@ -77,6 +77,8 @@ void animated_buttons(platform::Scene& s) {
       button<ui::ui_button_ani>(s, 3, y, "button_ani.keycap", "K", "ui_button_ani · keycap");
   key->uiTouchKey = 1;
   key->uiBackScale = 0.85;
+  // Its cap rises over the row above while pressed: in front of that row and its captions.
+  key->depth = -1;
 
   y += 100;
   button<ui::ui_button_ani>(s, 0, y, "button_ani.enabled", "PLAY", "ui_button_ani · enabled");
