@@ -20,8 +20,8 @@ constexpr int kIcons = 0, kEmptyBoxIcon = 1, kCheckedBoxIcon = 2, kArrowIcon = 3
 
 template <class T>
 T* button(platform::Scene& s, int col, double y, const std::string& name, const std::string& text,
-          const std::string& caption_text, double w = kColumnWidth) {
-  T* b = exhibit<T>(s, column(col), y, w, kButtonHeight, name, caption_text);
+          const std::string& caption_text) {
+  T* b = exhibit<T>(s, column(col), y, kColumnWidth, kButtonHeight, name, caption_text);
   b->uiTextValue = text;
   b->uiShadowColor = kBlack;
   return b;
@@ -159,7 +159,7 @@ void gauges(platform::Scene& s, gallery_desk& desk) {
   bar->uiBarSprite = s.assets().image_number("sp_ui_gauge_bar");
   bar->uiSetValue = 60;
   bar->uiBackColor = kPanelColour;
-  auto* run = button<ui::ui_button>(s, 3, y + 80, "gauge.run", "LEVEL", "ui_button · runs gauge");
+  button<ui::ui_button>(s, 3, y + 80, "gauge.run", "LEVEL", "ui_button · runs gauge");
   desk.on("gauge.run", [&s, id = bar->id](platform::Instance&) {
     auto* g = s.find_as<ui::ui_gauge>(id);
     if (!g) return;
@@ -170,7 +170,6 @@ void gauges(platform::Scene& s, gallery_desk& desk) {
         break;
       }
   });
-  (void)run;
 }
 
 }  // namespace

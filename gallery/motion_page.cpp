@@ -58,7 +58,7 @@ void looping_eases(platform::Scene& s) {
 
 void triggered_eases(platform::Scene& s, gallery_desk& desk) {
   auto* popped = animated(s, 2, 240, "ease.popped", "POPPED", "ui_button_ani · pop");
-  auto* pop = animated(s, 3, 240, "ease.pop", "POP", "ui_button_ani · pops it");
+  animated(s, 3, 240, "ease.pop", "POP", "ui_button_ani · pops it");
   desk.on("ease.pop", [&s, id = popped->id](platform::Instance&) {
     auto* b = s.find_as<ui::ui_button_ani>(id);
     if (!b) return;
@@ -67,7 +67,6 @@ void triggered_eases(platform::Scene& s, gallery_desk& desk) {
     else
       b->uiPopUp = 1;
   });
-  (void)pop;
 
   // A move runs to the target and stops; each tap sends the button to the other end.
   auto* move = animated(s, 0, 340, "ease.move", "MOVE", "ui_button_ani · move");
@@ -128,7 +127,7 @@ void animated_texts(platform::Scene& s, gallery_desk& desk) {
       text(s, 740, "textani.alike", "ui_textani · every letter alike", "Every letter breathes", 0);
   alike->uiPulse = 0.25;
   alike->uiPulseSpeed = 0.02;
-  alike->uiFading = 0.6;
+  alike->uiFading = 0.4;  // at its faintest still legible
   auto* letters =
       text(s, 820, "textani.letters", "ui_textani · alternate letters", "Alternate letters", 1);
   letters->uiWobble = 15;
@@ -146,11 +145,10 @@ void animated_texts(platform::Scene& s, gallery_desk& desk) {
   path->uiPathAbsolute = 1;
   path->uiPathSpeed = 3;
 
-  auto* again = animated(s, 3, 340, "textani.again", "AGAIN", "ui_button_ani · replay");
+  animated(s, 3, 340, "textani.again", "AGAIN", "ui_button_ani · replay");
   desk.on("textani.again", [&s](platform::Instance&) {
     for (ui::ui_textani* t : s.all<ui::ui_textani>()) t->uiAnimated = 1;
   });
-  (void)again;
 }
 
 }  // namespace

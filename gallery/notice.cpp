@@ -13,9 +13,7 @@
 #include "ui/lists/ui_listbox_horz.h"
 #include "ui/lists/ui_slider.h"
 #include "ui/text/ui_dialog.h"
-#include "ui/text/ui_editbox.h"
 #include "ui/text/ui_keyboard.h"
-#include "ui/text/ui_textbox.h"
 
 namespace gallery {
 namespace {

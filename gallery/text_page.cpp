@@ -52,20 +52,22 @@ void text_boxes(platform::Scene& s) {
     const char* caption;
     const char* prompt;
     const char* text;
-  } boxes[] = {{"textbox.text", "ui_textbox · text", "Your nickname?", "Tap to ask"},
-               {"textbox.masked", "ui_textbox · masked", "A new PIN?", "1234"},
-               {"textbox.number", "ui_textbox · number", "How many?", "42"}};
+    const char* mask;
+    int number;
+  } boxes[] = {{"textbox.text", "ui_textbox · text", "Your nickname?", "Tap to ask", "", 0},
+               {"textbox.masked", "ui_textbox · masked", "A new PIN?", "1234", "*", 0},
+               {"textbox.number", "ui_textbox · number", "How many?", "42", "", 1}};
   for (int i = 0; i < 3; ++i) {
     auto* t = exhibit<ui::ui_textbox>(s, kMargin + i * (w + kGap), y, w, kFieldHeight,
                                       boxes[i].name, boxes[i].caption);
     t->uiTextLabel = boxes[i].prompt;
     t->uiTextValue = boxes[i].text;
+    t->uiPasswordChar = boxes[i].mask;
+    t->uiGetNumber = boxes[i].number;
     t->uiRadiusX = t->uiRadiusY = 10;
     // Without an owner to tell, a press asks through the platform's dialog.
     t->uiEventObject = platform::noone;
   }
-  static_cast<ui::ui_textbox*>(s.all<ui::ui_textbox>()[1])->uiPasswordChar = "*";
-  static_cast<ui::ui_textbox*>(s.all<ui::ui_textbox>()[2])->uiGetNumber = 1;
 }
 
 ui::ui_label* label(platform::Scene& s, double x, double y, double w, double h,
