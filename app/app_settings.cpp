@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 
+#include "app/gallery_handover.h"
+
 namespace codeswap {
 
 std::string default_data_dir() {
@@ -40,6 +42,7 @@ int parse_settings(int argc, char** argv, AppSettings& s) {
   cli.add_option("--frames", s.frames, "headless: number of frames to run")->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", s.screenshot, "headless: write the last frame to this PNG");
   cli.add_option("--script", s.script, "headless: run the commands of FILE (- for standard input)");
+  add_gallery_flag(cli, s);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -24,6 +24,7 @@ struct AppSettings {
   int frames = 0;           // headless: frames to run when there is no script
   std::string screenshot;   // headless: PNG of the last frame
   std::string script;       // headless: a script file, or "-" for standard input
+  bool gallery = false;     // the toolkit's gallery instead of the app
 };
 
 // Parses the flags. Returns an exit code when the program should stop at once (help, an error),
