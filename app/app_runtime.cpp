@@ -150,6 +150,9 @@ void AppRuntime::frame() {
   if (headless()) parts_->virtual_clock.advance(1000000 / app_.settings.frame_rate);
   else deliver_http();
   parts_->scene->frame();
+  // A pause counts only in the frame it arrives: one reported on another screen (or the
+  // window's first focus at start) must not fire when a game is opened later.
+  parts_->focus.take_pause_report();
 }
 
 bool AppRuntime::settle(double seconds) {

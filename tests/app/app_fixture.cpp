@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <random>
 
 #include "app/clipboard.h"
@@ -86,6 +87,11 @@ std::vector<std::string> AppTest::toasts() {
   std::vector<std::string> out;
   for (clipboard* t : scene().all<clipboard>()) out.push_back(t->textclipboard);
   return out;
+}
+
+bool AppTest::toast_shown(const std::string& text) {
+  const std::vector<std::string> shown = toasts();
+  return std::find(shown.begin(), shown.end(), text) != shown.end();
 }
 
 }  // namespace codeswap

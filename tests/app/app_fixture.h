@@ -53,6 +53,7 @@ class AppTest : public ::testing::Test {
     return scene().template all<T>().size();
   }
   std::vector<std::string> toasts();
+  bool toast_shown(const std::string& text);
 
   std::filesystem::path data_dir;
   FakeService service;

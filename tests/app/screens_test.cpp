@@ -196,6 +196,35 @@ TEST_F(ScreensTest, ComingBackFromTheBackgroundRechecksAPendingValidation) {
   EXPECT_EQ(button("buttonkey")->uiFont, 7);
 }
 
+TEST_F(ScreensTest, APauseOnAnotherScreenIsNotAnsweredWhenAGameOpensLater) {
+  state().userid = "ann@example.com";
+  save_settings();  // registered, not validated
+  service.answer("CheckEmail", R"({"valid":3})");
+  for (const char* away : {"allgames", "yourgames", "log"}) {
+    frames(40);
+    tap_button(away);
+    HeadlessScript script(*runtime);
+    ASSERT_TRUE(script.execute("background"));
+    frames(40);
+    tap_button("allgames");
+    frames(40);
+    open_starfall();
+    frames(2);
+    ASSERT_TRUE(runtime->settle(10));
+    frames(2);
+    EXPECT_TRUE(service.bodies_of("CheckEmail").empty()) << away;
+    EXPECT_FALSE(toast_shown("EMAIL SENT AGAIN! CHECK YOUR INBOX")) << away;
+  }
+  // The window's first focus at start is such a report too: it arrives before any game opens.
+  frames(40);
+  tap_button("allgames");
+  runtime->focus().report_pause();
+  frames(40);
+  open_starfall();
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("CheckEmail").empty());
+}
+
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
   for (const auto& [name, screen] : std::vector<std::pair<std::string, std::string>>{
            {"yourgames", "rm_yourgames"}, {"log", "rm_config"}, {"allgames", "rm_list"}}) {
