@@ -56,6 +56,15 @@ void controller_startup(AppState& s) {
 
 void control::on_create() { controller_startup(st()); }
 
+void control::on_step() { check_waiting_address(); }
+
+void control::check_waiting_address() {
+  if (check_email_waiting && !any_request_in_flight()) {
+    check_email_waiting = false;
+    start_request("CheckEmail");
+  }
+}
+
 void control::on_user(int n, platform::InstanceId other) {
   if (n != 0) return;
   auto* sender = scene().find_as<ui::ui_defaults>(other);
@@ -251,10 +260,12 @@ void control::on_dialog(const platform::AsyncEvent& e) {
     s.pucclickar2 = 1;
     if (!confirmed || e.result.empty()) return;
     if (string_is_email(e.result)) {
-      if (scene().all<saveload>().empty()) {
-        s.userid = e.result;
-        start_request("CheckEmail");
-      }
+      // Kept at once, so that it outlives a screen change and the return from the background
+      // checks it; sent as soon as no other request is in flight.
+      s.userid = e.result;
+      save_settings();
+      check_email_waiting = true;
+      check_waiting_address();
     } else {
       show_toast("EMAIL INCORRECT! TRY AGAIN", 420);
     }

@@ -59,6 +59,12 @@ double record_minutes_now() {
   return static_cast<double>(now.to_seconds() - 86400) / 60.0;
 }
 
+bool any_request_in_flight() {
+  for (const saveload* r : app().services.scene->all<saveload>())
+    if (r->in_flight()) return true;
+  return false;
+}
+
 saveload* start_request(const std::string& action) {
   app().state.action = action;
   return app().services.scene->create<saveload>(0, 0);
@@ -112,6 +118,7 @@ void saveload::on_countdown(int n) {
 
 void saveload::on_http(const platform::AsyncEvent& e) {
   if (request == 0 || e.id != request) return;
+  answered = true;
   const std::optional<json> reply = accept_reply(e.result);
   if (!reply) return;
   if (action == "GetList") on_getlist(*reply);

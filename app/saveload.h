@@ -17,8 +17,11 @@ class saveload : public platform::Instance {
   static constexpr int timeout_countdown = 0;
   static constexpr int getlist_timeout_frames = 500;
 
-  std::string action;  // the action it was created for
-  int request = 0;     // its HTTP handle; 0 when nothing was sent
+  std::string action;     // the action it was created for
+  int request = 0;        // its HTTP handle; 0 when nothing was sent
+  bool answered = false;  // its reply (or its failure) has come
+
+  bool in_flight() const { return request != 0 && !answered; }
 
   void on_create() override;
   void on_http(const platform::AsyncEvent& e) override;
@@ -35,6 +38,9 @@ class saveload : public platform::Instance {
 // Sets the action and creates the request object for it; null when it ended at once (an
 // AddFriendCode without a code of the player's).
 saveload* start_request(const std::string& action);
+
+// Whether a request of the screen is still waiting for its reply.
+bool any_request_in_flight();
 
 // Minutes from 1970-01-02 00:00:00 to now, as stored in the local records.
 double record_minutes_now();

@@ -225,6 +225,54 @@ TEST_F(ScreensTest, APauseOnAnotherScreenIsNotAnsweredWhenAGameOpensLater) {
   EXPECT_TRUE(service.bodies_of("CheckEmail").empty());
 }
 
+TEST_F(ScreensTest, AConfirmedAddressIsKeptForTheReturnFromTheBackground) {
+  open_starfall();
+  service.answer("CheckEmail", R"({"valid":2})");
+  tap_button("buttonkey");
+  dialogs().answer_text("ann@example.com");
+  frames(1);
+  settle_frame();
+  EXPECT_TRUE(toast_shown("EMAIL SENT! CHECK YOUR INBOX"));
+  AppState stored;
+  ASSERT_TRUE(load_settings(stored));
+  EXPECT_EQ(stored.userid, "ann@example.com");
+
+  // The player leaves to open the mail; the game screen comes back with the address.
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  EXPECT_EQ(state().userid, "ann@example.com");
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "VALIDATE EMAIL");
+  service.answer("CheckEmail", R"({"valid":1,"codi":"fresh"})");
+  HeadlessScript script(*runtime);
+  ASSERT_TRUE(script.execute("background"));
+  frames(1);
+  settle_frame();
+  EXPECT_EQ(service.bodies_of("CheckEmail").size(), 2u);
+  EXPECT_EQ(state().code, "fresh");
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE");
+}
+
+TEST_F(ScreensTest, AnAddressConfirmedWhileTheCodesLoadIsSentOnceTheyArrive) {
+  tap(384, 330);  // Starfall Tactics; its codes are still on their way
+  ASSERT_EQ(scene().screen_name(), "rm_giveaway");
+  service.answer("CheckEmail", R"({"valid":2})");
+  tap_button("buttonkey");
+  ASSERT_EQ(oldest_prompt(), "What's your email?");
+  dialogs().answer_text("ann@example.com");
+  frames(2);
+  EXPECT_TRUE(service.bodies_of("CheckEmail").empty());  // not while the codes request is out
+  settle_frame();                                        // the codes arrive
+  frames(1);
+  settle_frame();
+  const std::vector<std::string> sent = service.bodies_of("CheckEmail");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("&email=ann@example.com&a="), std::string::npos);
+  EXPECT_EQ(state().codes_code, (std::vector<std::string>{"AB-12", "CD-34"}));
+  EXPECT_TRUE(toast_shown("EMAIL SENT! CHECK YOUR INBOX"));
+}
+
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
   for (const auto& [name, screen] : std::vector<std::pair<std::string, std::string>>{
            {"yourgames", "rm_yourgames"}, {"log", "rm_config"}, {"allgames", "rm_list"}}) {
