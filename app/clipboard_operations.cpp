@@ -59,7 +59,7 @@ std::string clipboard_paste(double y) {
 void string_is_code(const std::string& code, double y) {
   AppState& s = app().state;
   ui::ui_defaults* button = find_control("buttonkey");
-  if (!code_is_acceptable(code)) {
+  if (!code_can_be_posted(code)) {
     s.key = "";
     if (button) button->uiTextValue = "PASTE CODE";
     end_toasts();

@@ -238,15 +238,22 @@ void control::on_dialog(const platform::AsyncEvent& e) {
     if (ui::ui_defaults* button = find_control("buttonsearch"))
       button->uiTextValue = e.result.empty() ? "search" : e.result;
   }
-  if (s.codeok != 0 && e.id == s.codeok && confirmed && !e.result.empty()) {
-    if (ui::ui_defaults* button = find_control("buttonkey")) button->uiFont = 8;
-    s.key = e.result;
-    string_is_code(s.key, 420);
+  if (s.codeok != 0 && e.id == s.codeok) {
+    if (confirmed && !e.result.empty()) {
+      if (ui::ui_defaults* button = find_control("buttonkey")) button->uiFont = 8;
+      s.key = e.result;
+      string_is_code(s.key, 420);
+    } else {
+      s.key = "0";  // the pasted text was never confirmed
+    }
     if (s.key != "0") {
       start_request("PostYourKey");
       write_my_key(giveaway_text(s.ids), giveaway_text(s.game), giveaway_text(s.url), s.key, record_minutes_now());
+      for (keys* panel : scene().all<keys>()) panel->restart_tick();
+    } else {
+      // Nothing to post: the key button goes back to the code recorded for the game, if any.
+      for (keys* panel : scene().all<keys>()) panel->show_recorded_code();
     }
-    for (keys* panel : scene().all<keys>()) panel->restart_tick();
   }
   if (s.msgok != 0 && e.id == s.msgok && confirmed) {
     s.key = clipboard_paste(420);

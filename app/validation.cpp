@@ -32,4 +32,8 @@ bool code_is_acceptable(std::string_view code) {
   return std::all_of(code.begin(), code.end(), [](char c) { return c == '-' || c == '.' || is_alnum(c); });
 }
 
+bool code_can_be_posted(std::string_view code) {
+  return !code.empty() && code.size() <= longest_code && code_is_acceptable(code);
+}
+
 }  // namespace codeswap

@@ -273,6 +273,44 @@ TEST_F(ScreensTest, AnAddressConfirmedWhileTheCodesLoadIsSentOnceTheyArrive) {
   EXPECT_TRUE(toast_shown("EMAIL SENT! CHECK YOUR INBOX"));
 }
 
+TEST_F(ScreensTest, OnlyAConfirmedCodeOfOneTo64CharactersIsKept) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  struct Case {
+    std::string clipboard, offered;
+  } cases[] = {{"ZX-99", "ZX-99"},
+               {std::string(64, 'A'), std::string(64, 'A')},
+               {"", ""},
+               {std::string(65, 'A'), ""},
+               {std::string(1 << 20, 'A'), ""}};
+  for (const Case& c : cases) {
+    runtime->memory_clipboard()->text = c.clipboard;
+    frames(80);
+    tap_button("buttonkey");
+    ASSERT_EQ(oldest_prompt(), "Make sure you specified correct code:");
+    EXPECT_EQ(dialogs().oldest_dialog()->default_text, c.offered) << c.clipboard.size();
+    EXPECT_EQ(toast_shown("CODE PASTED IS NOT VALID"), c.offered.empty()) << c.clipboard.size();
+    dialogs().cancel();
+    frames(2);
+    EXPECT_EQ(state().key, "0") << c.clipboard.size();
+    EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE") << c.clipboard.size();
+    // The next tap pastes again instead of asking the player to wait for a cool-down.
+    frames(80);
+    tap_button("buttonkey");
+    EXPECT_EQ(oldest_prompt(), "Make sure you specified correct code:") << c.clipboard.size();
+    EXPECT_FALSE(toast_shown("FOR UPDATE & RESUBMIT CODE, NEED TO WAIT 600 MIN."))
+        << c.clipboard.size();
+    dialogs().answer_text("");  // an empty answer is no code either
+    frames(2);
+    EXPECT_EQ(state().key, "0") << c.clipboard.size();
+  }
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("PostYourKey").empty());
+  EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini"));
+}
+
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
   for (const auto& [name, screen] : std::vector<std::pair<std::string, std::string>>{
            {"yourgames", "rm_yourgames"}, {"log", "rm_config"}, {"allgames", "rm_list"}}) {
