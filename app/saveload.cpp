@@ -120,22 +120,44 @@ void saveload::on_http(const platform::AsyncEvent& e) {
   if (request == 0 || e.id != request) return;
   answered = true;
   const std::optional<json> reply = accept_reply(e.result);
-  if (!reply) return;
+  if (!reply) {
+    on_failure();
+    return;
+  }
   if (action == "GetList") on_getlist(*reply);
   else if (action == "ListFriendCodes") on_list_friend_codes(*reply);
   else if (action == "CheckEmail") on_check_email(*reply);
   else if (action == "PostYourKey") on_post_your_key(*reply);
 }
 
+void saveload::on_failure() {
+  // GetList has its time-out and AddFriendCode changes nothing; the others must not leave the
+  // spinner turning and the key button and the code rows dead until the player leaves.
+  if (action != "ListFriendCodes" && action != "CheckEmail" && action != "PostYourKey") return;
+  AppState& s = app().state;
+  if (action != "ListFriendCodes") s.pucclickar = 1;
+  end_spinners();
+  show_toast(service_unreachable_toast, toast_y);
+  scene().destroy(this);
+}
+
 void saveload::on_getlist(const json& reply) {
   App& a = app();
   AppState& s = a.state;
+  const json* rows = data_rows(reply);
   if (member_int(reply, "update", 0) == 1) {
     if (a.services.dialogs) a.services.dialogs->show_message(text_of(reply, "miss"));
-    scene().restart_screen();
+    // One retry only: a service that keeps sending the notice without a catalogue would
+    // otherwise restart the start screen for ever. It did answer, so no time-out either.
+    if (rows || s.update_restarts < 1) {
+      ++s.update_restarts;
+      scene().restart_screen();
+    } else {
+      countdown[timeout_countdown] = -1;
+    }
   }
-  const json* rows = data_rows(reply);
   if (!rows) return;
+  s.update_restarts = 0;
   // Row n is set from element n; rows past the reply keep what an earlier reply put there.
   // Every field reads as empty when it is missing or of the wrong type, so no row is half set.
   const size_t n = std::max(s.ids.size(), rows->size());

@@ -29,11 +29,17 @@ class saveload : public platform::Instance {
 
  private:
   void send(const std::string& body, const std::string& loggable, bool log);
+  // No reply, or one without a usable object: HTTP gave up after its time-out or the body was
+  // junk.
+  void on_failure();
   void on_getlist(const nlohmann::json& reply);
   void on_list_friend_codes(const nlohmann::json& reply);
   void on_check_email(const nlohmann::json& reply);
   void on_post_your_key(const nlohmann::json& reply);
 };
+
+// Shown when a request failed: nothing came back that the app could use.
+inline constexpr const char* service_unreachable_toast = "COULD NOT REACH THE SERVICE! TRY AGAIN";
 
 // Sets the action and creates the request object for it; null when it ended at once (an
 // AddFriendCode without a code of the player's).

@@ -1,6 +1,8 @@
 // Request objects against a fake service on a loopback port: what each reply changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/clipboard.h"
 #include "app/no_codes.h"
 #include "app/saveload.h"
@@ -243,6 +245,64 @@ TEST_F(RequestsTest, AddFriendCodeWithoutAnOwnCodeSendsNothing) {
   ASSERT_EQ(service.bodies_of("AddFriendCode").size(), 1u);
   EXPECT_NE(service.bodies_of("AddFriendCode")[0].find("&keyadd=12&keyadded=4&added=31&reciprocal=0&a="),
             std::string::npos);
+}
+
+TEST_F(RequestsTest, AFailedRequestEndsItsSpinnerGivesTheGuardBackAndSaysSo) {
+  settings.http_timeout_seconds = 1;
+  using Arrange = std::function<void(FakeService&, const std::string&)>;
+  // Each body would mean something if it were read.
+  const char* meaningful = R"({"valid":2,"error":3,"id_codeadded":5,"data":[]})";
+  const std::pair<const char*, Arrange> failures[] = {
+      {"HTTP 500", [&](FakeService& f, const std::string& a) { f.answer(a, meaningful, 500); }},
+      {"cut short", [](FakeService& f, const std::string& a) { f.cut_short(a); }},
+      {"junk",
+       [](FakeService& f, const std::string& a) { f.answer(a, "<html>Bad gateway</html>"); }},
+      {"default member",
+       [](FakeService& f, const std::string& a) {
+         f.answer(a, R"({"default":"bad pass","valid":2,"error":3})");
+       }},
+      {"redirect", [](FakeService& f, const std::string& a) { f.answer(a, "", 302); }},
+      {"stall",
+       [&](FakeService& f, const std::string& a) {
+         f.answer(a, meaningful);
+         f.stall(a, std::chrono::seconds(3));
+       }},
+  };
+  for (const char* action : {"ListFriendCodes", "CheckEmail", "PostYourKey"}) {
+    for (const auto& [name, arrange] : failures) {
+      const std::string what = std::string(action) + ", " + name;
+      runtime.reset();
+      std::filesystem::remove_all(data_dir);
+      open_game();
+      state().userid = "ann@example.com";
+      state().code = "p";
+      state().key = "AB-12";
+      arrange(service, action);
+      start_request(action);
+      EXPECT_EQ(count<waiting>(), 1u) << what;
+      settle_frame();
+      EXPECT_EQ(count<waiting>(), 0u) << what;
+      EXPECT_EQ(state().pucclickar, 1) << what;
+      EXPECT_EQ(count<saveload>(), 0u) << what;  // nothing left waiting, so a later tap asks again
+      EXPECT_EQ(toasts(), std::vector<std::string>{"COULD NOT REACH THE SERVICE! TRY AGAIN"})
+          << what;
+      EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << what;
+    }
+  }
+}
+
+TEST_F(RequestsTest, AnUpdateNoticeWithoutACatalogueRestartsTheStartScreenOnlyOnce) {
+  service.answer("GetList", R"({"update":1,"miss":"Down for maintenance"})");
+  start_app();
+  settle_frame();  // the notice, and a restart that asks again
+  frames(1);
+  settle_frame();  // the same notice again: the start screen stays
+  frames(saveload::getlist_timeout_frames + 10);
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_EQ(service.bodies_of("GetList").size(), 2u);
+  EXPECT_EQ(scene().screen_name(), "rm_start");
+  EXPECT_EQ(messages(*runtime),
+            std::vector<std::string>{"Down for maintenance"});  // no time-out either
 }
 
 TEST_F(RequestsTest, AReplyReachesOnlyTheObjectThatSentIt) {
