@@ -1,11 +1,13 @@
 #include "app/keys.h"
 
+#include <climits>
 #include <cmath>
 
 #include "app/app.h"
 #include "app/clipboard_operations.h"
 #include "app/control.h"
 #include "app/local_records.h"
+#include "app/received_numbers.h"
 #include "app/saveload.h"
 #include "platform/assets/asset_store.h"
 #include "platform/device/focus_and_pause.h"
@@ -44,13 +46,17 @@ bool keys::load_recorded_code() {
   records.open(app().data_file(my_keys_file));
   if (section.empty() || !records.section_exists(section)) return false;
   s.key = records.read(section, "key", "No Key Available");
-  s.idkey = platform::AsReceived::from_text(records.read(section, "idkey", "0"));
+  // An id or a time the app cannot hold counts as missing.
+  const std::string idkey = records.read(section, "idkey", "0");
+  s.idkey = platform::AsReceived::from_text(exact_integer(idkey) ? idkey : "0");
   const double now = record_minutes_now();
-  const double elapsed = std::floor(now - records.read_number(section, "temps", now));
-  s.timerm = 600 - static_cast<int>(elapsed);
-  if (s.timerm <= 0) {
+  double left = 600 - std::floor(now - records.read_number(section, "temps", now));
+  if (!std::isfinite(left) || left > INT_MAX || left < INT_MIN) left = 600;
+  if (left <= 0) {
     s.timerm = 0;
     s.timers = 1;
+  } else {
+    s.timerm = static_cast<int>(left);
   }
   show_key(s.key);
   restart_tick();

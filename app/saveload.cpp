@@ -6,6 +6,7 @@
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
 #include "app/no_codes.h"
+#include "app/received_numbers.h"
 #include "app/service_protocol.h"
 #include "app/settings_file.h"
 #include "app/waiting.h"
@@ -27,11 +28,6 @@ using nlohmann::json;
 constexpr double spinner_x = 380, spinner_y = 482;
 constexpr double toast_y = 420;
 
-int member_int(const json& reply, const char* name, int fallback) {
-  const std::optional<double> v = platform::member_number(reply, name);
-  return v ? static_cast<int>(*v) : fallback;
-}
-
 // The rows of "data" when it is an array; anything else counts as no data.
 const json* data_rows(const json& reply) {
   auto it = reply.find("data");
@@ -40,6 +36,11 @@ const json* data_rows(const json& reply) {
 
 std::string text_of(const json& row, const char* name) {
   return platform::member_text(row, name).value_or("");
+}
+
+// An id as received; one the app cannot hold reads as empty, like a missing one.
+platform::AsReceived id_of(const json& row, const char* name) {
+  return received_id(row, name).value_or(platform::AsReceived::from_text(""));
 }
 
 platform::AsReceived received_of(const json& row, const char* name) {
@@ -145,7 +146,7 @@ void saveload::on_getlist(const json& reply) {
   App& a = app();
   AppState& s = a.state;
   const json* rows = data_rows(reply);
-  if (member_int(reply, "update", 0) == 1) {
+  if (protocol_number(reply, "update", 0) == 1) {
     if (a.services.dialogs) a.services.dialogs->show_message(text_of(reply, "miss"));
     // One retry only: a service that keeps sending the notice without a catalogue would
     // otherwise restart the start screen for ever. It did answer, so no time-out either.
@@ -167,7 +168,7 @@ void saveload::on_getlist(const json& reply) {
   s.image.resize(n, -1);
   for (size_t i = 0; i < rows->size(); ++i) {
     const json& r = (*rows)[i];
-    s.ids[i] = text_of(r, "idd");
+    s.ids[i] = id_of(r, "idd").to_text();
     s.game[i] = text_of(r, "game");
     s.keytype[i] = text_of(r, "keytype");
     s.totalcodes[i] = received_of(r, "totalcodes");
@@ -181,15 +182,16 @@ void saveload::on_getlist(const json& reply) {
 
 void saveload::on_list_friend_codes(const json& reply) {
   AppState& s = app().state;
-  s.error = member_int(reply, "error", 0);
+  s.error = protocol_number(reply, "error", 0);
   if (const json* rows = data_rows(reply)) {
     s.clear_codes();
     for (const json& r : *rows) {
-      s.codes_idgame.push_back(received_of(r, "idgame"));
-      s.codes_id.push_back(received_of(r, "idd"));
+      s.codes_idgame.push_back(id_of(r, "idgame"));
+      s.codes_id.push_back(id_of(r, "idd"));
       s.codes_code.push_back(text_of(r, "code"));
-      s.codes_iduser.push_back(received_of(r, "iduser"));
-      s.codes_eachother.push_back(platform::member_number(r, "eachother").value_or(0));
+      s.codes_iduser.push_back(id_of(r, "iduser"));
+      s.codes_eachother.push_back(
+          static_cast<double>(exact_integer_member(r, "eachother").value_or(0)));
       s.codes_added.push_back(0);
     }
     set_codes_list_items();
@@ -201,7 +203,7 @@ void saveload::on_list_friend_codes(const json& reply) {
 
 void saveload::on_check_email(const json& reply) {
   AppState& s = app().state;
-  s.valid = member_int(reply, "valid", 0);
+  s.valid = protocol_number(reply, "valid", 0);
   const std::optional<std::string> pass = platform::member_text(reply, "codi");
   // A validation without a pass would leave the player validated with nothing to prove it.
   if (s.valid == 1 && pass && !pass->empty()) {
@@ -223,13 +225,13 @@ void saveload::on_check_email(const json& reply) {
 void saveload::on_post_your_key(const json& reply) {
   App& a = app();
   AppState& s = a.state;
-  s.error = member_int(reply, "error", 0);
+  s.error = protocol_number(reply, "error", 0);
   static const char* toasts[] = {nullptr, "CODE ALREADY EXISTS", "USER NOT VALID", "CODE INSERTED",
                                  "CODE UPDATED", "CODE RESUBMITTED"};
   if (s.error >= 1 && s.error <= 5) show_toast(toasts[s.error], toast_y);
   if (s.error == 1 || (s.error >= 3 && s.error <= 5)) {
-    const std::optional<double> id = platform::member_number(reply, "id_codeadded");
-    s.idkey = platform::AsReceived::from_integer(id ? static_cast<long long>(*id) : 0);
+    const std::optional<platform::AsReceived> id = received_id(reply, "id_codeadded");
+    s.idkey = id ? *id : platform::AsReceived::from_integer(0);
     if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.ids.size()) && !s.ids[s.giveaway].empty()) {
       platform::SimpleIniFile mykeys;
       mykeys.open(a.data_file("mykeys.ini"));

@@ -1,7 +1,9 @@
 #include "app/settings_file.h"
 
-#include <cmath>
+#include <climits>
 
+#include "app/received_numbers.h"
+#include "platform/storage/ini_file.h"
 #include "platform/storage/protected_map.h"
 
 namespace codeswap {
@@ -12,13 +14,16 @@ using platform::StoredValue;
 
 std::string as_text(const StoredValue& v) {
   if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  const double d = std::get<double>(v);
-  return d == std::floor(d) ? std::to_string(static_cast<long long>(d)) : std::to_string(d);
+  return platform::number_text(std::get<double>(v));
 }
 
-int as_int(const StoredValue& v) {
-  if (const double* d = std::get_if<double>(&v)) return std::isfinite(*d) ? static_cast<int>(*d) : 0;
-  return std::atoi(std::get<std::string>(v).c_str());
+// A stored number that an int holds exactly; anything else counts as a missing key.
+std::optional<int> as_int(const StoredValue& v) {
+  const double* d = std::get_if<double>(&v);
+  const std::optional<long long> n =
+      d ? exact_integer(*d) : exact_integer(std::get<std::string>(v));
+  if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ bool load_settings(AppState& s) {
     if (auto it = map->find(key); it != map->end()) field = as_text(it->second);
   };
   const auto number = [&](const char* key, int& field) {
-    if (auto it = map->find(key); it != map->end()) field = as_int(it->second);
+    if (auto it = map->find(key); it != map->end()) field = as_int(it->second).value_or(field);
   };
   text("global.userid", s.userid);
   text("global.code", s.code);

@@ -305,6 +305,71 @@ TEST_F(RequestsTest, AnUpdateNoticeWithoutACatalogueRestartsTheStartScreenOnlyOn
             std::vector<std::string>{"Down for maintenance"});  // no time-out either
 }
 
+TEST_F(RequestsTest, NumbersCountOnlyAsTheIntegersTheProtocolNames) {
+  struct Case {
+    const char* action;
+    const char* reply;
+  } cases[] = {
+      {"CheckEmail", R"({"valid":1.7,"codi":"pass"})"},
+      {"CheckEmail", R"({"valid":1e30,"codi":"pass"})"},
+      {"CheckEmail", R"({"valid":4294967297,"codi":"pass"})"},  // 2^32 + 1
+      {"CheckEmail", R"({"valid":2.5})"},
+      {"PostYourKey", R"({"error":3.5,"id_codeadded":5})"},
+      {"PostYourKey", R"({"error":1e30,"id_codeadded":5})"},
+      {"PostYourKey", R"({"error":2147483651,"id_codeadded":5})"},
+  };
+  for (const Case& c : cases) {
+    runtime.reset();
+    std::filesystem::remove_all(data_dir);
+    open_game();
+    state().userid = "ann@example.com";
+    service.answer(c.action, c.reply);
+    service.answer("ListFriendCodes", R"({"error":1})");
+    start_request(c.action);
+    settle_frame();
+    EXPECT_EQ(state().code, "0") << c.reply;
+    EXPECT_EQ(toasts(), std::vector<std::string>{}) << c.reply;
+    EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << c.reply;
+    EXPECT_EQ(state().pucclickar, 1) << c.reply;
+  }
+
+  // "update" 1.5 is no notice: no message and no restart.
+  runtime.reset();
+  const size_t asked = service.bodies_of("GetList").size();
+  service.answer("GetList", R"({"update":1.5,"miss":"Old version"})");
+  start_app();
+  settle_frame();
+  frames(5);
+  EXPECT_TRUE(messages(*runtime).empty());
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_EQ(service.bodies_of("GetList").size(), asked + 1);
+}
+
+TEST_F(RequestsTest, IdsBeyond64BitsReadAsMissingAndTheOthersGoBackAsReceived) {
+  open_game();
+  service.answer(
+      "ListFriendCodes",
+      R"({"error":0,"data":[{"idgame":1e308,"idd":1e308,"code":"AB-1","iduser":18446744073709551615,"eachother":1e308},
+                                       {"idgame":"101","idd":9007199254740993,"code":"CD-2","iduser":"0042","eachother":1}]})");
+  start_request("ListFriendCodes");
+  settle_frame();
+  ASSERT_EQ(state().codes_id.size(), 2u);
+  state().idkey = AsReceived::from_text("12");
+  service.answer("AddFriendCode", R"({"ok":1})");
+  for (int row : {0, 1}) {
+    state().idcodeadded = row;
+    start_request("AddFriendCode");
+  }
+  ASSERT_TRUE(runtime->settle(10));
+  const std::vector<std::string> sent = service.bodies_of("AddFriendCode");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0].find("&keyadd=12&keyadded=&added=&reciprocal=0&a="), std::string::npos)
+      << sent[0];
+  EXPECT_NE(sent[1].find("&keyadd=12&keyadded=0042&added=9007199254740993&reciprocal=1&a="),
+            std::string::npos)
+      << sent[1];
+}
+
 TEST_F(RequestsTest, AReplyReachesOnlyTheObjectThatSentIt) {
   open_game();
   service.answer("CheckEmail", R"({"valid":2})");

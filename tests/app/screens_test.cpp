@@ -14,6 +14,7 @@
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/ini_file.h"
 #include "ui/core/ui_button.h"
 #include "ui/lists/ui_listbox_ext.h"
 
@@ -309,6 +310,32 @@ TEST_F(ScreensTest, OnlyAConfirmedCodeOfOneTo64CharactersIsKept) {
   ASSERT_TRUE(runtime->settle(10));
   EXPECT_TRUE(service.bodies_of("PostYourKey").empty());
   EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini"));
+}
+
+TEST_F(ScreensTest, ARecordedIdOrTimeTheAppCannotHoldCountsAsMissing) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  for (const char* temps : {"nan", "1e308", "-1e308", "inf"}) {
+    platform::SimpleIniFile mykeys;
+    mykeys.open(data_dir / "mykeys.ini");
+    mykeys.write("101", "key", "KEY-1");
+    mykeys.write("101", "idkey", "1e308");
+    mykeys.write("101", "temps", temps);
+    mykeys.close();
+    frames(40);
+    tap_button("allgames");
+    frames(40);
+    open_starfall();
+    EXPECT_EQ(button("buttonkey")->uiTextValue, "KEY-1") << temps;
+    EXPECT_EQ(state().timerm, 600) << temps;  // as when "temps" is missing
+    EXPECT_EQ(state().idkey.to_number(), 0) << temps;
+  }
+  // With no code of the player's recorded, a copy sends nothing.
+  tap(300, 262 + 50);
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("AddFriendCode").empty());
+  EXPECT_TRUE(toast_shown("PLEASE ADD YOUR OWN CODE!"));
 }
 
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {

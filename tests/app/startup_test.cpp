@@ -1,6 +1,8 @@
 // The controller's start-up at every screen start and the settings file "tot.bin".
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/control.h"
 #include "app/settings_file.h"
 #include "app_fixture.h"
@@ -74,6 +76,23 @@ TEST_F(StartupTest, AStoredKeyThatIsMissingKeepsItsStartUpValue) {
   EXPECT_EQ(state().contador, 9);
   EXPECT_EQ(state().code, "0");
   EXPECT_EQ(state().android, 1);
+}
+
+TEST_F(StartupTest, StoredNumbersAnIntCannotHoldCountAsMissing) {
+  platform::SodiumProtectedMap file(settings.settings_key);
+  file.save(data_dir / settings_file_name, {{"global.userid", 1e308},
+                                            {"global.code", std::string("pass")},
+                                            {"global.contador", std::nan("")},
+                                            {"global.android", 2147483648.0},
+                                            {"global.ios", 1e308},
+                                            {"global.windowsphone", 0.5}});
+  start_app();
+  EXPECT_EQ(state().userid, "1e+308");  // a number where a text belongs keeps its spelling
+  EXPECT_EQ(state().code, "pass");
+  EXPECT_EQ(state().contador, 1);
+  EXPECT_EQ(state().android, 1);
+  EXPECT_EQ(state().ios, 0);
+  EXPECT_EQ(state().windowsphone, 0);
 }
 
 TEST_F(StartupTest, AFileWrittenWithAnotherKeyIsNotRead) {
