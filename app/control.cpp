@@ -160,10 +160,10 @@ void control::resubmit(platform::Instance* button) {
   AppState& s = st();
   start_request("PostYourKey");
   scene().destroy(button);
+  // 600:00 shows at once; it counts down once the service confirms the resubmit.
   s.resubmit = 0;
   s.timerm = 600;
   s.timers = 0;
-  for (keys* panel : scene().all<keys>()) panel->restart_tick();
 }
 
 void control::share() {
@@ -247,9 +247,8 @@ void control::on_dialog(const platform::AsyncEvent& e) {
       s.key = "0";  // the pasted text was never confirmed
     }
     if (s.key != "0") {
+      // Recorded, and the cool-down started, only once the service confirms it.
       start_request("PostYourKey");
-      write_my_key(giveaway_text(s.ids), giveaway_text(s.game), giveaway_text(s.url), s.key, record_minutes_now());
-      for (keys* panel : scene().all<keys>()) panel->restart_tick();
     } else {
       // Nothing to post: the key button goes back to the code recorded for the game, if any.
       for (keys* panel : scene().all<keys>()) panel->show_recorded_code();

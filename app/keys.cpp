@@ -63,6 +63,16 @@ bool keys::load_recorded_code() {
   return true;
 }
 
+void keys::start_cooldown() {
+  AppState& s = app().state;
+  s.resubmit = 0;
+  s.timerm = 600;
+  s.timers = 0;
+  for (ui::ui_defaults* b : scene().all<ui::ui_defaults>())
+    if (b->uiControlName == "resubmit") scene().destroy(b);
+  restart_tick();
+}
+
 void keys::show_recorded_code() {
   if (load_recorded_code()) return;
   if (ui::ui_defaults* button = find_control("buttonkey")) {

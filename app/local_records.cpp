@@ -30,16 +30,17 @@ void write_log_entry(int number, const std::string& title, const std::string& co
   log.close();
 }
 
-void write_my_key(const std::string& game_id, const std::string& name, const std::string& url,
-                  const std::string& key, double minutes) {
-  if (game_id.empty()) return;
+bool write_my_key(const std::string& game_id, const std::string& name, const std::string& url,
+                  const std::string& key, double minutes, const std::string& idkey) {
+  if (game_id.empty()) return false;
   platform::SimpleIniFile keys;
   keys.open(app().data_file(my_keys_file));
   keys.write(game_id, "giveaway", name);
   keys.write(game_id, "url", url);
   keys.write(game_id, "key", key);
   keys.write_number(game_id, "temps", minutes);
-  keys.close();
+  if (!idkey.empty()) keys.write(game_id, "idkey", idkey);
+  return keys.close();
 }
 
 std::vector<std::string> your_games_items(bool catalogue_starts_with_promo) {

@@ -24,9 +24,10 @@ LogRecord parse_record(const std::string& record);
 
 // Appends a code-log entry under `number`.
 void write_log_entry(int number, const std::string& title, const std::string& code, const std::string& url);
-// Stores the player's confirmed code for the open game.
-void write_my_key(const std::string& game_id, const std::string& name, const std::string& url,
-                  const std::string& key, double minutes);
+// Records the player's code for a game, posted at `minutes` under the service's id `idkey`
+// (none when empty). False when it could not be written.
+bool write_my_key(const std::string& game_id, const std::string& name, const std::string& url,
+                  const std::string& key, double minutes, const std::string& idkey = "");
 
 // The items of the your-games list: the placeholder, then the stored game ids from 9999 down,
 // at most 150 items; counting starts at 1 when the catalogue starts with a "Promo" entry.

@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
+#include "app/keys.h"
+#include "app/local_records.h"
 #include "app/no_codes.h"
 #include "app/received_numbers.h"
 #include "app/service_protocol.h"
@@ -15,7 +17,6 @@
 #include "platform/http/http_client.h"
 #include "platform/json/json_reader.h"
 #include "platform/scene/scene.h"
-#include "platform/storage/ini_file.h"
 #include "platform/time/clock.h"
 #include "ui/core/ui_defaults.h"
 #include "ui/lists/ui_listbox_ext.h"
@@ -96,6 +97,7 @@ void saveload::on_create() {
     show_spinner();
     send(body, loggable, true);
   } else if (action == "PostYourKey") {
+    posted_key = s.key;
     s.pucclickar = 0;
     show_spinner();
     send(body, loggable, false);
@@ -137,9 +139,14 @@ void saveload::on_failure() {
   if (action != "ListFriendCodes" && action != "CheckEmail" && action != "PostYourKey") return;
   AppState& s = app().state;
   if (action != "ListFriendCodes") s.pucclickar = 1;
+  if (action == "PostYourKey") post_not_taken();
   end_spinners();
   show_toast(service_unreachable_toast, toast_y);
   scene().destroy(this);
+}
+
+void saveload::post_not_taken() {
+  for (keys* panel : scene().all<keys>()) panel->show_recorded_code();
 }
 
 void saveload::on_getlist(const json& reply) {
@@ -223,22 +230,29 @@ void saveload::on_check_email(const json& reply) {
 }
 
 void saveload::on_post_your_key(const json& reply) {
-  App& a = app();
-  AppState& s = a.state;
+  AppState& s = app().state;
   s.error = protocol_number(reply, "error", 0);
   static const char* toasts[] = {nullptr, "CODE ALREADY EXISTS", "USER NOT VALID", "CODE INSERTED",
                                  "CODE UPDATED", "CODE RESUBMITTED"};
-  if (s.error >= 1 && s.error <= 5) show_toast(toasts[s.error], toast_y);
-  if (s.error == 1 || (s.error >= 3 && s.error <= 5)) {
-    const std::optional<platform::AsReceived> id = received_id(reply, "id_codeadded");
-    s.idkey = id ? *id : platform::AsReceived::from_integer(0);
-    if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.ids.size()) && !s.ids[s.giveaway].empty()) {
-      platform::SimpleIniFile mykeys;
-      mykeys.open(a.data_file("mykeys.ini"));
-      mykeys.write(s.ids[s.giveaway], "idkey", s.idkey.to_text());
-      mykeys.write_number(s.ids[s.giveaway], "temps", record_minutes_now());
-      mykeys.close();
-    }
+  const bool taken = s.error == 1 || (s.error >= 3 && s.error <= 5);
+  // Only an answer that carries the code's id confirms it; the code is recorded and the
+  // cool-down starts then, never before.
+  const std::optional<platform::AsReceived> id = received_id(reply, "id_codeadded");
+  const bool confirmed = taken && id && exact_integer(id->to_text()).value_or(0) != 0;
+  if (confirmed) {
+    show_toast(toasts[s.error], toast_y);
+    s.idkey = *id;
+    const int g = s.giveaway;
+    const bool in_catalogue = g >= 0 && g < static_cast<int>(s.ids.size());
+    if (in_catalogue)
+      write_my_key(s.ids[g], s.game[g], s.url[g], posted_key, record_minutes_now(),
+                   s.idkey.to_text());
+    for (keys* panel : scene().all<keys>()) panel->start_cooldown();
+  } else {
+    if (s.error == 2) show_toast(toasts[2], toast_y);
+    if (taken)
+      show_toast(service_unreachable_toast, toast_y);  // taken, says the service, but no id
+    post_not_taken();
   }
   s.pucclickar = 1;
   end_spinners();

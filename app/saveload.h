@@ -20,6 +20,7 @@ class saveload : public platform::Instance {
   std::string action;     // the action it was created for
   int request = 0;        // its HTTP handle; 0 when nothing was sent
   bool answered = false;  // its reply (or its failure) has come
+  std::string posted_key;  // PostYourKey: the code it sent
 
   bool in_flight() const { return request != 0 && !answered; }
 
@@ -36,6 +37,9 @@ class saveload : public platform::Instance {
   void on_list_friend_codes(const nlohmann::json& reply);
   void on_check_email(const nlohmann::json& reply);
   void on_post_your_key(const nlohmann::json& reply);
+  // PostYourKey answered without confirming: nothing was recorded, so the game screen goes back
+  // to the code it had.
+  void post_not_taken();
 };
 
 // Shown when a request failed: nothing came back that the app could use.

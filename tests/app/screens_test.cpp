@@ -338,6 +338,78 @@ TEST_F(ScreensTest, ARecordedIdOrTimeTheAppCannotHoldCountsAsMissing) {
   EXPECT_TRUE(toast_shown("PLEASE ADD YOUR OWN CODE!"));
 }
 
+TEST_F(ScreensTest, APostIsRecordedAndItsCooldownStartsOnlyWhenTheServiceConfirmsIt) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  runtime->memory_clipboard()->text = "ZX-99";
+  const auto post = [&] {
+    frames(80);
+    tap_button("buttonkey");
+    ASSERT_EQ(oldest_prompt(), "Make sure you specified correct code:");
+    dialogs().answer_text("ZX-99");
+    frames(1);
+    settle_frame();
+    frames(1);
+  };
+  const std::pair<std::string, int> refused[] = {
+      {R"({"error":3,"id_codeadded":77})", 500},
+      {"<html>Bad gateway</html>", 200},
+      {R"({"error":2})", 200},
+      {R"({"error":3})", 200},
+      {R"({"error":3,"id_codeadded":1e308})", 200},
+      {R"({"error":9,"id_codeadded":77})", 200},
+  };
+  for (const auto& [reply, status] : refused) {
+    service.answer("PostYourKey", reply, status);
+    post();
+    EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << reply;
+    EXPECT_EQ(state().key, "0") << reply;
+    EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE") << reply;
+    frames(40);
+    EXPECT_EQ(cooldown_text(state().timerm, state().timers), "600:00") << reply;  // not counting
+  }
+  EXPECT_EQ(service.bodies_of("PostYourKey").size(), std::size(refused));
+
+  service.answer("PostYourKey", R"({"error":3,"id_codeadded":77})");
+  post();
+  EXPECT_TRUE(toast_shown("CODE INSERTED"));
+  platform::SimpleIniFile mykeys;
+  mykeys.open(data_dir / "mykeys.ini");
+  EXPECT_EQ(mykeys.read("101", "key", ""), "ZX-99");
+  EXPECT_EQ(mykeys.read("101", "idkey", ""), "77");
+  EXPECT_EQ(mykeys.read("101", "giveaway", ""), "Starfall Tactics");
+  EXPECT_NEAR(mykeys.read_number("101", "temps", -1), record_minutes_now(), 1);
+  mykeys.close();
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "ZX-99");
+  frames(31);
+  EXPECT_EQ(cooldown_text(state().timerm, state().timers), "599:59");
+}
+
+TEST_F(ScreensTest, AResubmitThatFailsOffersTheResubmitButtonAgain) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  const double posted = record_minutes_now() - 700;
+  write_my_key("101", "Starfall Tactics", "https://starfall.test/", "KEY-1", posted, "12");
+  open_starfall();
+  frames(31);
+  ASSERT_NE(button("resubmit"), nullptr);
+  service.answer("PostYourKey", R"({"error":2})");
+  tap_button("resubmit");
+  settle_frame();
+  ASSERT_EQ(service.bodies_of("PostYourKey").size(), 1u);
+  frames(31);
+  EXPECT_TRUE(toast_shown("USER NOT VALID"));
+  EXPECT_EQ(state().resubmit, 1);
+  EXPECT_NE(button("resubmit"), nullptr);
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "KEY-1");
+  platform::SimpleIniFile mykeys;
+  mykeys.open(data_dir / "mykeys.ini");
+  EXPECT_DOUBLE_EQ(mykeys.read_number("101", "temps", -1), posted);
+}
+
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
   for (const auto& [name, screen] : std::vector<std::pair<std::string, std::string>>{
            {"yourgames", "rm_yourgames"}, {"log", "rm_config"}, {"allgames", "rm_list"}}) {
