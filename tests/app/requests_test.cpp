@@ -359,8 +359,8 @@ TEST_F(RequestsTest, IdsBeyond64BitsReadAsMissingAndTheOthersGoBackAsReceived) {
   for (int row : {0, 1}) {
     state().idcodeadded = row;
     start_request("AddFriendCode");
+    ASSERT_TRUE(runtime->settle(10));  // one at a time, so the bodies arrive in this order
   }
-  ASSERT_TRUE(runtime->settle(10));
   const std::vector<std::string> sent = service.bodies_of("AddFriendCode");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(sent[0].find("&keyadd=12&keyadded=&added=&reciprocal=0&a="), std::string::npos)
