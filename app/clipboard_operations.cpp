@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/clipboard.h"
+#include "app/incoming_text.h"
 #include "app/validation.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/mobile_extension.h"
@@ -53,7 +54,8 @@ std::string clipboard_paste(double y) {
     if (a.services.mobile) text = a.services.mobile->PasteBuildAString();
   }
   if (!old_android(a)) show_toast("CODE PASTED", y);
-  return text;
+  // Anything longer than a code is no code; the cut keeps it too long to pass as one.
+  return incoming_text(text, text_bound::code);
 }
 
 void string_is_code(const std::string& code, double y) {
@@ -73,8 +75,11 @@ void string_is_code(const std::string& code, double y) {
 void show_key(const std::string& text) {
   ui::ui_defaults* button = find_control("buttonkey");
   if (!button) return;
-  if (text.size() > 32) button->uiFont = 8;
-  else if (text.size() > 26) button->uiFont = 7;
+  const size_t length = char_count(text);
+  if (length > 32)
+    button->uiFont = 8;
+  else if (length > 26)
+    button->uiFont = 7;
   button->uiTextValue = text;
 }
 

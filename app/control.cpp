@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
+#include "app/incoming_text.h"
 #include "app/keys.h"
 #include "app/local_records.h"
 #include "app/row_renderers.h"
@@ -231,8 +232,12 @@ void control::on_countdown(int n) {
   }
 }
 
-void control::on_dialog(const platform::AsyncEvent& e) {
+void control::on_dialog(const platform::AsyncEvent& event) {
   AppState& s = st();
+  // What the player typed is taken in like any outside text; a code or an address longer than
+  // its bound stays too long to pass its check.
+  platform::AsyncEvent e = event;
+  e.result = incoming_text(e.result, e.id == s.msg ? text_bound::address : text_bound::name);
   const bool confirmed = e.status == 1;
   if (s.search != 0 && e.id == s.search && confirmed) {
     if (ui::ui_defaults* button = find_control("buttonsearch"))

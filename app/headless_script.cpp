@@ -137,7 +137,8 @@ bool HeadlessScript::execute(const std::string& raw) {
     if (text.empty()) return fail("dump needs a file");
     std::ofstream out(text);
     if (!out) return fail("cannot write " + text);
-    out << app_dump(runtime_).dump(2) << "\n";
+    // No text on screen may stop a dump: bytes that are no UTF-8 are written as U+FFFD.
+    out << app_dump(runtime_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else if (command == "quit") {
     quit_ = true;
   } else {

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/clipboard_operations.h"
 #include "app/control.h"
+#include "app/incoming_text.h"
 #include "app/local_records.h"
 #include "app/received_numbers.h"
 #include "app/saveload.h"
@@ -45,7 +46,7 @@ bool keys::load_recorded_code() {
   platform::SimpleIniFile records;
   records.open(app().data_file(my_keys_file));
   if (section.empty() || !records.section_exists(section)) return false;
-  s.key = records.read(section, "key", "No Key Available");
+  s.key = incoming_text(records.read(section, "key", "No Key Available"), text_bound::code);
   // An id or a time the app cannot hold counts as missing.
   const std::string idkey = records.read(section, "idkey", "0");
   s.idkey = platform::AsReceived::from_text(exact_integer(idkey) ? idkey : "0");

@@ -1,6 +1,7 @@
 #include "app/local_records.h"
 
 #include "app/app.h"
+#include "app/incoming_text.h"
 #include "platform/storage/ini_file.h"
 
 namespace codeswap {
@@ -15,11 +16,12 @@ LogRecord parse_record(const std::string& record) {
   const size_t first = record.find(sep);
   r.title = record.substr(0, first);
   if (first == std::string::npos) return r;
-  const std::string rest = record.substr(first + sep.size(), 500);
+  // Cut by characters: a cut inside "é" would leave text that is no UTF-8 at all.
+  const std::string rest = incoming_text(std::string_view(record).substr(first + sep.size()), 500);
   const size_t second = rest.find(sep);
   if (second == std::string::npos) return r;
   r.code = rest.substr(0, second);
-  r.url = rest.substr(second + sep.size(), 250);
+  r.url = incoming_text(std::string_view(rest).substr(second + sep.size()), 250);
   return r;
 }
 
@@ -64,7 +66,8 @@ std::vector<std::string> code_log_items() {
   size_t count = 0;
   for (int s = 9999; s >= 2 && count < 100; --s) {
     if (!log.section_exists(std::to_string(s))) continue;
-    const std::string value = log.read(std::to_string(s), "Code", "Friend Codes Log");
+    const std::string value =
+        incoming_text(log.read(std::to_string(s), "Code", "Friend Codes Log"), text_bound::record);
     if (count < items.size()) items[count] = value;
     else items.push_back(value);
     ++count;

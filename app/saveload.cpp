@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
+#include "app/incoming_text.h"
 #include "app/keys.h"
 #include "app/local_records.h"
 #include "app/no_codes.h"
@@ -35,17 +36,26 @@ const json* data_rows(const json& reply) {
   return it != reply.end() && it->is_array() ? &*it : nullptr;
 }
 
-std::string text_of(const json& row, const char* name) {
-  return platform::member_text(row, name).value_or("");
+// A text member, cut to `bound` characters.
+std::string text_of(const json& row, const char* name, size_t bound) {
+  return incoming_text(platform::member_text(row, name).value_or(""), bound);
+}
+
+// Texts are cut like any other; numbers are short and keep their spelling.
+platform::AsReceived bounded(std::optional<platform::AsReceived> v) {
+  if (!v) return platform::AsReceived::from_text("");
+  return v->is_number()
+             ? *v
+             : platform::AsReceived::from_text(incoming_text(v->to_text(), text_bound::word));
 }
 
 // An id as received; one the app cannot hold reads as empty, like a missing one.
 platform::AsReceived id_of(const json& row, const char* name) {
-  return received_id(row, name).value_or(platform::AsReceived::from_text(""));
+  return bounded(received_id(row, name));
 }
 
 platform::AsReceived received_of(const json& row, const char* name) {
-  return platform::member_as_received(row, name).value_or(platform::AsReceived::from_text(""));
+  return bounded(platform::member_as_received(row, name));
 }
 
 void show_spinner() { app().services.scene->create<waiting>(spinner_x, spinner_y); }
@@ -154,7 +164,8 @@ void saveload::on_getlist(const json& reply) {
   AppState& s = a.state;
   const json* rows = data_rows(reply);
   if (protocol_number(reply, "update", 0) == 1) {
-    if (a.services.dialogs) a.services.dialogs->show_message(text_of(reply, "miss"));
+    if (a.services.dialogs)
+      a.services.dialogs->show_message(text_of(reply, "miss", text_bound::message));
     // One retry only: a service that keeps sending the notice without a catalogue would
     // otherwise restart the start screen for ever. It did answer, so no time-out either.
     if (rows || s.update_restarts < 1) {
@@ -176,12 +187,12 @@ void saveload::on_getlist(const json& reply) {
   for (size_t i = 0; i < rows->size(); ++i) {
     const json& r = (*rows)[i];
     s.ids[i] = id_of(r, "idd").to_text();
-    s.game[i] = text_of(r, "game");
-    s.keytype[i] = text_of(r, "keytype");
+    s.game[i] = text_of(r, "game", text_bound::name);
+    s.keytype[i] = text_of(r, "keytype", text_bound::word);
     s.totalcodes[i] = received_of(r, "totalcodes");
-    s.url[i] = text_of(r, "url");
-    s.noreciprocal[i] = text_of(r, "noreciprocal");
-    s.nouniversal[i] = text_of(r, "nouniversal");
+    s.url[i] = text_of(r, "url", text_bound::url);
+    s.noreciprocal[i] = text_of(r, "noreciprocal", text_bound::word);
+    s.nouniversal[i] = text_of(r, "nouniversal", text_bound::word);
   }
   scene().goto_screen("rm_list");
   countdown[timeout_countdown] = -1;
@@ -195,7 +206,7 @@ void saveload::on_list_friend_codes(const json& reply) {
     for (const json& r : *rows) {
       s.codes_idgame.push_back(id_of(r, "idgame"));
       s.codes_id.push_back(id_of(r, "idd"));
-      s.codes_code.push_back(text_of(r, "code"));
+      s.codes_code.push_back(text_of(r, "code", text_bound::code));
       s.codes_iduser.push_back(id_of(r, "iduser"));
       s.codes_eachother.push_back(
           static_cast<double>(exact_integer_member(r, "eachother").value_or(0)));
@@ -211,10 +222,10 @@ void saveload::on_list_friend_codes(const json& reply) {
 void saveload::on_check_email(const json& reply) {
   AppState& s = app().state;
   s.valid = protocol_number(reply, "valid", 0);
-  const std::optional<std::string> pass = platform::member_text(reply, "codi");
+  const std::string pass = text_of(reply, "codi", text_bound::pass);
   // A validation without a pass would leave the player validated with nothing to prove it.
-  if (s.valid == 1 && pass && !pass->empty()) {
-    s.code = *pass;
+  if (s.valid == 1 && !pass.empty()) {
+    s.code = pass;
     save_settings();
     if (ui::ui_defaults* button = find_control("buttonkey")) {
       button->uiFont = 7;

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/incoming_text.h"
 #include "app/received_numbers.h"
 #include "platform/storage/ini_file.h"
 #include "platform/storage/protected_map.h"
@@ -59,6 +60,8 @@ bool load_settings(AppState& s) {
   };
   text("global.userid", s.userid);
   text("global.code", s.code);
+  s.userid = incoming_text(s.userid, text_bound::address);
+  s.code = incoming_text(s.code, text_bound::pass);
   number("global.android", s.android);
   number("global.ios", s.ios);
   number("global.pc", s.pc);

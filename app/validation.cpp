@@ -11,7 +11,7 @@ bool is_mark(char c) { return c == '@' || c == '.' || c == '_' || c == '-'; }
 }  // namespace
 
 int string_is_email(std::string_view t) {
-  if (t.empty()) return 0;
+  if (t.empty() || t.size() > longest_address) return 0;
   for (char c : t)
     if (!is_mark(c) && !is_alnum(c)) return 0;
   if (std::count(t.begin(), t.end(), '@') != 1) return 0;

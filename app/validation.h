@@ -6,7 +6,10 @@
 
 namespace codeswap {
 
-// 1 when the text is an acceptable e-mail address, else 0.
+// The longest e-mail address the service takes.
+inline constexpr size_t longest_address = 254;
+
+// 1 when the text is an acceptable e-mail address (at most longest_address long), else 0.
 int string_is_email(std::string_view text);
 
 // True when the text, without its "-" and ".", holds only letters and digits (the empty text

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "app/clipboard.h"
 #include "app/no_codes.h"
@@ -368,6 +369,46 @@ TEST_F(RequestsTest, IdsBeyond64BitsReadAsMissingAndTheOthersGoBackAsReceived) {
   EXPECT_NE(sent[1].find("&keyadd=12&keyadded=0042&added=9007199254740993&reciprocal=1&a="),
             std::string::npos)
       << sent[1];
+}
+
+TEST_F(RequestsTest, TextsFromRepliesAreCutByCharactersAtTheirBounds) {
+  const std::string huge(1 << 20, 'x');
+  std::string e_acute;
+  for (int i = 0; i < 5000; ++i) e_acute += "\xC3\xA9";
+  const nlohmann::json catalogue = {{"update", 1},
+                                    {"miss", huge},
+                                    {"data",
+                                     {{{"idd", "101"},
+                                       {"game", huge},
+                                       {"keytype", huge},
+                                       {"totalcodes", huge},
+                                       {"url", e_acute},
+                                       {"noreciprocal", huge},
+                                       {"nouniversal", "0"}}}}};
+  service.answer("GetList", catalogue.dump());
+  start_app();
+  settle_frame();
+  ASSERT_EQ(state().game.size(), 1u);
+  EXPECT_EQ(state().game[0], std::string(256, 'x'));
+  EXPECT_EQ(state().keytype[0], std::string(64, 'x'));
+  EXPECT_EQ(state().totalcodes[0].to_text(), std::string(64, 'x'));
+  EXPECT_EQ(state().noreciprocal[0], std::string(64, 'x'));
+  EXPECT_EQ(state().url[0], e_acute.substr(0, 2 * 2048));
+  EXPECT_EQ(messages(*runtime), std::vector<std::string>{std::string(1024, 'x')});
+
+  state().giveaway = 0;
+  state().userid = "ann@example.com";
+  const nlohmann::json codes = {
+      {"error", 0}, {"data", {{{"idgame", "101"}, {"idd", huge}, {"code", huge}, {"iduser", 4}}}}};
+  service.answer("ListFriendCodes", codes.dump());
+  service.answer("CheckEmail", nlohmann::json{{"valid", 1}, {"codi", huge}}.dump());
+  start_request("ListFriendCodes");
+  start_request("CheckEmail");
+  settle_frame();
+  ASSERT_EQ(state().codes_code.size(), 1u);
+  EXPECT_EQ(state().codes_code[0], std::string(80, 'x'));
+  EXPECT_EQ(state().codes_id[0].to_text(), std::string(64, 'x'));
+  EXPECT_EQ(state().code, std::string(80, 'x'));
 }
 
 TEST_F(RequestsTest, AReplyReachesOnlyTheObjectThatSentIt) {

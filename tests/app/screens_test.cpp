@@ -1,6 +1,9 @@
 // The screens and the controller, driven by taps and dialog answers against a fake service.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "app/clipboard.h"
 #include "app/headless_script.h"
 #include "app/keys.h"
@@ -408,6 +411,58 @@ TEST_F(ScreensTest, AResubmitThatFailsOffersTheResubmitButtonAgain) {
   platform::SimpleIniFile mykeys;
   mykeys.open(data_dir / "mykeys.ini");
   EXPECT_DOUBLE_EQ(mykeys.read_number("101", "temps", -1), posted);
+}
+
+TEST_F(ScreensTest, LoggedTextIsCutBetweenCharactersAndRepairedSoEveryPartOfTheAppCopesWithIt) {
+  // The cut at 250 falls on the first byte of an "é" when it counts bytes.
+  const std::string url = "https://x.test/" + std::string(234, 'a') + "\xC3\xA9\xC3\xA9";
+  write_log_entry(2, "Caf\xC3\xA9", "AB-12", url);
+  write_log_entry(3, "Broken \xFF\xFE", "CD-\xC3", "https://y.test/\xE2\x82");
+  frames(40);
+  tap_button("log");
+  frames(40);
+  tap(384, 80 + 65 + 30);  // entry 2, the second row
+  frames(40);
+  EXPECT_EQ(runtime->memory_clipboard()->text, "AB-12");
+  tap_button("buttonplayconfig");
+  ASSERT_EQ(runtime->recorded_urls()->asked.size(), 1u);
+  EXPECT_EQ(runtime->recorded_urls()->asked[0], url.substr(0, url.size() - 2));  // 250 characters
+  frames(120);
+  tap(384, 80 + 30);  // entry 3, bytes that are no UTF-8
+  EXPECT_EQ(runtime->memory_clipboard()->text, "CD-\xEF\xBF\xBD");
+
+  const std::string dump = (data_dir / "dump.json").string();
+  HeadlessScript script(*runtime);
+  ASSERT_TRUE(script.execute("clipboard \xFF\xC0 pasted"));
+  ASSERT_TRUE(script.execute("dump " + dump));
+  std::ifstream in(dump);
+  const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["screen"], "rm_config");
+}
+
+TEST_F(ScreensTest, ATypedCodeOver64CharactersIsNotValidAndARecordedOneIsCut) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  runtime->memory_clipboard()->text = "";
+  tap_button("buttonkey");
+  dialogs().answer_text(std::string(65, 'Z'));
+  frames(2);
+  EXPECT_EQ(state().key, "0");
+  EXPECT_TRUE(toast_shown("CODE PASTED IS NOT VALID"));
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("PostYourKey").empty());
+
+  write_my_key("101", "Starfall Tactics", "https://starfall.test/", std::string(1000, 'K'),
+               record_minutes_now(), "12");
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  EXPECT_EQ(state().key, std::string(80, 'K'));
+  EXPECT_EQ(button("buttonkey")->uiTextValue, std::string(80, 'K'));
 }
 
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
