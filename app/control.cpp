@@ -189,6 +189,8 @@ void control::copy_logged_code(platform::Instance* sender) {
   const int i = list->itemindex;
   if (i < 0 || i >= static_cast<int>(list->items.size())) return;
   const LogRecord record = parse_record(list->items[i]);
+  // The placeholder of an empty log (or an entry without a code) has nothing to copy.
+  if (record.code.empty()) return;
   log_code = record.code;
   log_url = record.url;
   clipboard_copy(log_code, 600);

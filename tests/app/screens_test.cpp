@@ -465,6 +465,19 @@ TEST_F(ScreensTest, ATypedCodeOver64CharactersIsNotValidAndARecordedOneIsCut) {
   EXPECT_EQ(button("buttonkey")->uiTextValue, std::string(80, 'K'));
 }
 
+TEST_F(ScreensTest, TheCodeLogPlaceholderCopiesNothing) {
+  runtime->memory_clipboard()->text = "MY-OWN-TEXT";
+  frames(40);
+  tap_button("log");
+  frames(40);
+  tap(384, 80 + 30);  // the only row: "Your Friend Codes"
+  frames(5);
+  EXPECT_EQ(runtime->memory_clipboard()->text, "MY-OWN-TEXT");
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_EQ(button("buttonplayconfig"), nullptr);
+  EXPECT_EQ(state().pucclickar, 1);
+}
+
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {
   for (const auto& [name, screen] : std::vector<std::pair<std::string, std::string>>{
            {"yourgames", "rm_yourgames"}, {"log", "rm_config"}, {"allgames", "rm_list"}}) {
