@@ -1,5 +1,7 @@
 #include "app/control.h"
 
+#include <limits>
+
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
@@ -52,7 +54,7 @@ void controller_startup(AppState& s) {
     case OsType::kWindowsPhone: s.android = 0, s.ios = 0, s.windowsphone = 1; break;
     case OsType::kOther: break;
   }
-  if (!load_settings(s)) s.contador = 1;
+  if (!load_settings(s)) s.contador = newest_log_entry();
 }
 
 void control::on_create() { controller_startup(st()); }
@@ -152,6 +154,11 @@ void control::copy_code(platform::Instance* sender) {
   start_request("AddFriendCode");
   s.pucclickar = 0;
   countdown[guard_timer] = 75;
+  // At the counter's end there is no number left for an entry: none is written over.
+  if (s.contador == std::numeric_limits<int>::max()) {
+    show_toast(record_not_saved_toast, 660);
+    return;
+  }
   s.contador += 1;
   save_settings();
   write_log_entry(s.contador, giveaway_text(s.game), code, giveaway_text(s.url));

@@ -1,5 +1,8 @@
 #include "app/local_records.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/app.h"
 #include "app/incoming_text.h"
 #include "platform/storage/ini_file.h"
@@ -59,20 +62,57 @@ std::vector<std::string> your_games_items(bool catalogue_starts_with_promo) {
   return items;
 }
 
+namespace {
+
+struct LogEntry {
+  long long number;
+  std::string section;
+};
+
+// Every entry of the log, newest first. Section "1" is never one, and neither is a name that
+// is not a plain number.
+std::vector<LogEntry> log_entries(const platform::IniFile& log) {
+  std::vector<LogEntry> entries;
+  for (const std::string& name : log.sections()) {
+    if (name.empty() || name.size() > 18 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const long long number = std::stoll(name);
+    if (number >= 2) entries.push_back({number, name});
+  }
+  std::sort(entries.begin(), entries.end(), [](const LogEntry& a, const LogEntry& b) {
+    return a.number != b.number ? a.number > b.number : a.section < b.section;
+  });
+  return entries;
+}
+
+}  // namespace
+
 std::vector<std::string> code_log_items() {
   platform::SimpleIniFile log;
   log.open(app().data_file(code_log_file));
   std::vector<std::string> items = {"Your Friend Codes <!--!> Keys Log Empty"};
   size_t count = 0;
-  for (int s = 9999; s >= 2 && count < 100; --s) {
-    if (!log.section_exists(std::to_string(s))) continue;
-    const std::string value =
-        incoming_text(log.read(std::to_string(s), "Code", "Friend Codes Log"), text_bound::record);
-    if (count < items.size()) items[count] = value;
-    else items.push_back(value);
+  for (const LogEntry& entry : log_entries(log)) {
+    if (count == 100) break;
+    std::string value =
+        incoming_text(log.read(entry.section, "Code", "Friend Codes Log"), text_bound::record);
+    if (count < items.size())
+      items[count] = std::move(value);
+    else
+      items.push_back(std::move(value));
     ++count;
   }
   return items;
+}
+
+int newest_log_entry() {
+  platform::SimpleIniFile log;
+  log.open(app().data_file(code_log_file));
+  const std::vector<LogEntry> entries = log_entries(log);
+  if (entries.empty()) return 1;
+  return static_cast<int>(
+      std::min<long long>(entries.front().number, std::numeric_limits<int>::max()));
 }
 
 }  // namespace codeswap

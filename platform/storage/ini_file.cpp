@@ -145,6 +145,15 @@ bool SimpleIniFile::section_exists(std::string_view section) const {
   return document_->ini.SectionExists(escape(Role::kSection, section).c_str());
 }
 
+std::vector<std::string> SimpleIniFile::sections() const {
+  std::vector<std::string> names;
+  if (!open_) return names;
+  CSimpleIniCaseA::TNamesDepend all;
+  document_->ini.GetAllSections(all);
+  for (const auto& entry : all) names.push_back(unescape(entry.pItem));
+  return names;
+}
+
 std::string SimpleIniFile::read(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
   if (!open_ || section.empty() || key.empty()) return std::string(fallback);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,8 @@ class IniFile {
   // reads as empty and close() will not overwrite it.
   virtual bool open(const std::filesystem::path& path) = 0;
   virtual bool section_exists(std::string_view section) const = 0;
+  // The names of every section, in no particular order.
+  virtual std::vector<std::string> sections() const = 0;
   virtual std::string read(std::string_view section, std::string_view key,
                            std::string_view fallback) const = 0;
   // The value read as a decimal number; `fallback` when the key is missing or is no number.
@@ -48,6 +51,7 @@ class SimpleIniFile final : public IniFile {
 
   bool open(const std::filesystem::path& path) override;
   bool section_exists(std::string_view section) const override;
+  std::vector<std::string> sections() const override;
   std::string read(std::string_view section, std::string_view key,
                    std::string_view fallback) const override;
   double read_number(std::string_view section, std::string_view key,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/clipboard.h"
@@ -476,6 +477,57 @@ TEST_F(ScreensTest, TheCodeLogPlaceholderCopiesNothing) {
   EXPECT_TRUE(toasts().empty());
   EXPECT_EQ(button("buttonplayconfig"), nullptr);
   EXPECT_EQ(state().pucclickar, 1);
+}
+
+TEST_F(ScreensTest, WithoutTheSettingsFileTheCodeLogGoesOnAfterItsNewestEntry) {
+  for (int n = 2; n <= 6; ++n) write_log_entry(n, "Old", "OLD-" + std::to_string(n), "");
+  for (const bool garbled : {false, true}) {
+    if (garbled) {
+      std::ofstream(data_dir / settings_file_name, std::ios::binary) << "not a settings file";
+    } else {
+      std::filesystem::remove(data_dir / settings_file_name);
+    }
+    frames(40);
+    tap_button("allgames");
+    frames(40);
+    open_starfall();
+    frames(80);
+    tap(300, 262 + 50);  // copies AB-12
+    const std::vector<std::string> log = code_log_items();
+    ASSERT_EQ(log.size(), garbled ? 7u : 6u);
+    EXPECT_EQ(log[0], join_record("Starfall Tactics", "AB-12", "https://starfall.test/"));
+    EXPECT_EQ(log.back(), join_record("Old", "OLD-2", ""));
+  }
+}
+
+TEST_F(ScreensTest, EntriesPastNumber9999AreListedAndTheCounterNeverRunsOver) {
+  state().contador = 9999;
+  save_settings();
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  tap(300, 262 + 50);  // entry 10,000
+  EXPECT_EQ(state().contador, 10000);
+  frames(80);
+  tap_button("log");
+  frames(10);
+  ui::ui_listbox_ext* log = nullptr;
+  for (ui::ui_listbox_ext* l : scene().all<ui::ui_listbox_ext>())
+    if (l->uiControlName == "keyslog") log = l;
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->items.front(), join_record("Starfall Tactics", "AB-12", "https://starfall.test/"));
+
+  state().contador = std::numeric_limits<int>::max();
+  save_settings();
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  tap(300, 262 + 50);
+  EXPECT_EQ(state().contador, std::numeric_limits<int>::max());
+  EXPECT_TRUE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
+  EXPECT_EQ(code_log_items().size(), 1u);  // entry 10,000 alone: nothing was written over
 }
 
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {

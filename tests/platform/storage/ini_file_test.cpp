@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/storage/atomic_file.h"
 #include "tests/platform/storage/temp_folder.h"
 
@@ -172,6 +174,14 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
   writer.write("2", "Code", "new");
   EXPECT_FALSE(writer.close());
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(IniFileTest, ListsEverySectionByTheNameItWasWrittenWith) {
+  writer.open(path);
+  for (const char* name : {"2", "10000", "odd]name", " spaced "}) writer.write(name, "Code", "x");
+  std::vector<std::string> names = reopened().sections();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{" spaced ", "10000", "2", "odd]name"}));
 }
 
 TEST_F(IniFileTest, RefusesEmptyNamesAndWritesWithoutAnOpenFile) {
