@@ -12,8 +12,8 @@
 #include "platform/device/debug_log.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/mobile_extension.h"
-#include "platform/device/url_opener.h"
 #include "platform/device/random.h"
+#include "platform/device/url_opener.h"
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/http/curl_http_client.h"
@@ -21,6 +21,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/ttf_font_metrics.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/protected_map.h"
 #include "platform/time/clock.h"
 #include "ui/text/text_entry.h"
@@ -52,6 +53,8 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
   const AppSettings& s = app_.settings;
   Parts& p = *parts_;
   platform::debug_log().set_file(app_.data_file(platform::kDebugLogFileName));
+  // A kill in the middle of a write leaves its temporary file; the records themselves are whole.
+  platform::remove_stale_temporaries(s.data_dir);
 
   std::vector<std::string> font_dirs = platform::AssetStore::default_font_dirs();
   if (!s.font_dir.empty()) font_dirs.insert(font_dirs.begin(), s.font_dir);

@@ -160,8 +160,9 @@ void control::copy_code(platform::Instance* sender) {
     return;
   }
   s.contador += 1;
-  save_settings();
-  write_log_entry(s.contador, giveaway_text(s.game), code, giveaway_text(s.url));
+  const bool saved = save_settings();
+  if (!write_log_entry(s.contador, giveaway_text(s.game), code, giveaway_text(s.url)) || !saved)
+    show_toast(record_not_saved_toast, 660);
 }
 
 void control::resubmit(platform::Instance* button) {
@@ -283,7 +284,7 @@ void control::on_dialog(const platform::AsyncEvent& event) {
       // Kept at once, so that it outlives a screen change and the return from the background
       // checks it; sent as soon as no other request is in flight.
       s.userid = e.result;
-      save_settings();
+      if (!save_settings()) show_toast(record_not_saved_toast, 480);
       check_email_waiting = true;
       check_waiting_address();
     } else {

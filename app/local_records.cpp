@@ -28,11 +28,12 @@ LogRecord parse_record(const std::string& record) {
   return r;
 }
 
-void write_log_entry(int number, const std::string& title, const std::string& code, const std::string& url) {
+bool write_log_entry(int number, const std::string& title, const std::string& code,
+                     const std::string& url) {
   platform::SimpleIniFile log;
   log.open(app().data_file(code_log_file));
   log.write(std::to_string(number), "Code", join_record(title, code, url));
-  log.close();
+  return log.close();
 }
 
 bool write_my_key(const std::string& game_id, const std::string& name, const std::string& url,

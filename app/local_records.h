@@ -24,8 +24,9 @@ std::string join_record(const std::string& title, const std::string& code, const
 // separator, at most 250 characters.
 LogRecord parse_record(const std::string& record);
 
-// Appends a code-log entry under `number`.
-void write_log_entry(int number, const std::string& title, const std::string& code, const std::string& url);
+// Appends a code-log entry under `number`; false when it could not be written.
+bool write_log_entry(int number, const std::string& title, const std::string& code,
+                     const std::string& url);
 // Records the player's code for a game, posted at `minutes` under the service's id `idkey`
 // (none when empty). False when it could not be written.
 bool write_my_key(const std::string& game_id, const std::string& name, const std::string& url,

@@ -226,7 +226,7 @@ void saveload::on_check_email(const json& reply) {
   // A validation without a pass would leave the player validated with nothing to prove it.
   if (s.valid == 1 && !pass.empty()) {
     s.code = pass;
-    save_settings();
+    if (!save_settings()) show_toast(record_not_saved_toast, 480);
     if (ui::ui_defaults* button = find_control("buttonkey")) {
       button->uiFont = 7;
       button->uiTextValue = "PASTE CODE";
@@ -255,9 +255,9 @@ void saveload::on_post_your_key(const json& reply) {
     s.idkey = *id;
     const int g = s.giveaway;
     const bool in_catalogue = g >= 0 && g < static_cast<int>(s.ids.size());
-    if (in_catalogue)
-      write_my_key(s.ids[g], s.game[g], s.url[g], posted_key, record_minutes_now(),
-                   s.idkey.to_text());
+    if (!in_catalogue || !write_my_key(s.ids[g], s.game[g], s.url[g], posted_key,
+                                       record_minutes_now(), s.idkey.to_text()))
+      show_toast(record_not_saved_toast, 480);
     for (keys* panel : scene().all<keys>()) panel->start_cooldown();
   } else {
     if (s.error == 2) show_toast(toasts[2], toast_y);

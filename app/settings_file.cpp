@@ -29,7 +29,7 @@ std::optional<int> as_int(const StoredValue& v) {
 
 }  // namespace
 
-void save_settings() {
+bool save_settings() {
   App& a = app();
   const AppState& s = a.state;
   StoredMap map = {
@@ -44,7 +44,8 @@ void save_settings() {
       {"global.windowsphone", double(s.windowsphone)},
       {"global.contador", double(s.contador)},
   };
-  if (a.services.settings_file) a.services.settings_file->save(a.data_file(settings_file_name), map);
+  return a.services.settings_file &&
+         a.services.settings_file->save(a.data_file(settings_file_name), map);
 }
 
 bool load_settings(AppState& s) {

@@ -24,8 +24,10 @@ class IniFile {
   virtual ~IniFile() = default;
 
   // Opens a file (closing the previous one first). A missing file reads as empty; a line that
-  // cannot be parsed is skipped. Returns false when the file exists but cannot be read: it then
-  // reads as empty and close() will not overwrite it.
+  // cannot be parsed is skipped, and before such a damaged file is written again it is moved
+  // aside as NAME.corrupt (with a warning in the debug log), so nothing of it is lost. Returns
+  // false when the file exists but cannot be read: it then reads as empty and close() will not
+  // overwrite it.
   virtual bool open(const std::filesystem::path& path) = 0;
   virtual bool section_exists(std::string_view section) const = 0;
   // The names of every section, in no particular order.
@@ -67,6 +69,7 @@ class SimpleIniFile final : public IniFile {
   bool open_ = false;
   bool changed_ = false;
   bool unreadable_ = false;
+  bool damaged_ = false;  // read, but with parts that could not be
 };
 
 // The text write_number() stores for a number.

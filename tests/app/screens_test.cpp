@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "platform/device/analytics.h"
 #include "platform/device/clipboard.h"
+#include "platform/device/debug_log.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
@@ -528,6 +529,35 @@ TEST_F(ScreensTest, EntriesPastNumber9999AreListedAndTheCounterNeverRunsOver) {
   EXPECT_EQ(state().contador, std::numeric_limits<int>::max());
   EXPECT_TRUE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
   EXPECT_EQ(code_log_items().size(), 1u);  // entry 10,000 alone: nothing was written over
+}
+
+TEST_F(ScreensTest, ARecordThatCannotBeSavedIsToldAndADamagedOneIsKeptAside) {
+  // Files the app cannot write: it must say so rather than show only "CODE COPIED TO CLIPBOARD".
+  std::filesystem::create_directory(data_dir / "loog.ini");
+  std::filesystem::create_directory(data_dir / "tot.bin");
+  open_starfall();
+  tap(300, 262 + 50);
+  EXPECT_TRUE(toast_shown("CODE COPIED TO CLIPBOARD"));
+  EXPECT_TRUE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
+  std::filesystem::remove(data_dir / "loog.ini");
+  std::filesystem::remove(data_dir / "tot.bin");
+
+  // A log with parts that cannot be read is set aside whole before the new entry is written.
+  const std::string damaged = "[2]\nCode=Old<!--!>OLD-2<!--!>\n\x01\x02 junk\n[3\n";
+  std::ofstream(data_dir / "loog.ini", std::ios::binary) << damaged;
+  frames(320);  // the toasts of the first copy are gone
+  platform::debug_log().clear_recent();
+  tap(300, 262 + 165);  // copies CD-34
+  EXPECT_FALSE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
+  std::ifstream aside(data_dir / "loog.ini.corrupt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+  const std::vector<std::string> log = code_log_items();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], join_record("Old", "OLD-2", ""));
+  bool warned = false;
+  for (const std::string& line : platform::debug_log().recent())
+    warned = warned || line.find("loog.ini.corrupt") != std::string::npos;
+  EXPECT_TRUE(warned);
 }
 
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {

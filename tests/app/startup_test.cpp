@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "app/control.h"
 #include "app/settings_file.h"
@@ -93,6 +94,19 @@ TEST_F(StartupTest, StoredNumbersAnIntCannotHoldCountAsMissing) {
   EXPECT_EQ(state().android, 1);
   EXPECT_EQ(state().ios, 0);
   EXPECT_EQ(state().windowsphone, 0);
+}
+
+TEST_F(StartupTest, TheTemporaryFilesOfAWriteThatWasKilledGoAtTheNextStart) {
+  for (const char* name :
+       {".loog.ini.tmp-Q1w2E3", ".tot.bin.tmp-a1b2c3", ".mykeys.ini.tmp-zzzzzz", "loog.ini"})
+    std::ofstream(data_dir / name) << "[2]\nCode=kept\n";
+  start_app();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir))
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+      left.push_back(entry.path().string());
+  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(std::filesystem::exists(data_dir / "loog.ini"));
 }
 
 TEST_F(StartupTest, AFileWrittenWithAnotherKeyIsNotRead) {
