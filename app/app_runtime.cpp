@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/screens.h"
+#include "app/stop_signals.h"
 #include "platform/assets/asset_store.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/device/analytics.h"
@@ -164,8 +166,9 @@ bool AppRuntime::settle(double seconds) {
   platform::HttpClient& http = *parts_->http;
   while (!http.idle()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-    if (left.count() <= 0) return false;
-    http.wait_for_any(left);
+    if (left.count() <= 0 || stop_requested()) return false;
+    // In slices, so that a stop signal is seen while a reply is slow to come.
+    http.wait_for_any(std::min(left, std::chrono::milliseconds(100)));
     deliver_http();
   }
   return true;
