@@ -12,6 +12,7 @@
 
 #include "app/app_runtime.h"
 #include "app/headless_script.h"
+#include "app/stop_signals.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/input/sdl_event_pump.h"
@@ -24,6 +25,8 @@ namespace {
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(bool headless) {
+    // The app handles SIGTERM and SIGINT itself (stop_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless) {
       // No display: SDL's dummy drivers, unless the caller chose others.
       setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -56,7 +59,7 @@ int run_headless(AppRuntime& runtime, const AppSettings& settings) {
     }
     return HeadlessScript(runtime).run(*in, settings.script == "-" ? "<stdin>" : settings.script);
   }
-  for (int i = 0; i < settings.frames; ++i) runtime.frame();
+  for (int i = 0; i < settings.frames && !stop_requested(); ++i) runtime.frame();
   if (!settings.screenshot.empty()) {
     if (!runtime.screenshot(settings.screenshot)) return 1;
     std::printf("codeswap: screenshot written to %s\n", settings.screenshot.c_str());
@@ -88,7 +91,7 @@ int run_window(AppRuntime& runtime, const AppSettings& settings) {
   double next = static_cast<double>(SDL_GetTicks64());
   for (;;) {
     const platform::PumpResult events = pump.pump(runtime.scene().input());
-    if (events.quit) break;
+    if (events.quit || stop_requested()) break;
     if (events.targets_lost) renderer.targets_lost();
     if (events.entered_background) runtime.focus().report_pause();
     if (events.focus_lost) runtime.focus().set_window_focus(false);
@@ -110,6 +113,7 @@ int run_window(AppRuntime& runtime, const AppSettings& settings) {
 }  // namespace
 
 int run_app(AppSettings settings) {
+  install_stop_signals();
   SdlSession sdl(settings.headless);
   if (!sdl.ok) {
     std::fprintf(stderr, "codeswap: cannot start SDL: %s\n", SDL_GetError());
@@ -133,6 +137,10 @@ int run_app(AppSettings settings) {
     }
   }
   if (window) SDL_DestroyWindow(window);
+  if (stop_requested()) {
+    std::fprintf(stderr, "codeswap: stopped by signal %d\n", stop_signal());
+    return 128 + stop_signal();
+  }
   return code;
 }
 

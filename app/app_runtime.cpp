@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/screens.h"
+#include "app/stop_signals.h"
 #include "platform/assets/asset_store.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/device/analytics.h"
@@ -12,8 +14,8 @@
 #include "platform/device/debug_log.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/mobile_extension.h"
-#include "platform/device/url_opener.h"
 #include "platform/device/random.h"
+#include "platform/device/url_opener.h"
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/http/curl_http_client.h"
@@ -21,6 +23,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/ttf_font_metrics.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/protected_map.h"
 #include "platform/time/clock.h"
 #include "ui/text/text_entry.h"
@@ -52,6 +55,8 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
   const AppSettings& s = app_.settings;
   Parts& p = *parts_;
   platform::debug_log().set_file(app_.data_file(platform::kDebugLogFileName));
+  // A kill in the middle of a write leaves its temporary file; the records themselves are whole.
+  platform::remove_stale_temporaries(s.data_dir);
 
   std::vector<std::string> font_dirs = platform::AssetStore::default_font_dirs();
   if (!s.font_dir.empty()) font_dirs.insert(font_dirs.begin(), s.font_dir);
@@ -150,6 +155,9 @@ void AppRuntime::frame() {
   if (headless()) parts_->virtual_clock.advance(1000000 / app_.settings.frame_rate);
   else deliver_http();
   parts_->scene->frame();
+  // A pause counts only in the frame it arrives: one reported on another screen (or the
+  // window's first focus at start) must not fire when a game is opened later.
+  parts_->focus.take_pause_report();
 }
 
 bool AppRuntime::settle(double seconds) {
@@ -158,8 +166,9 @@ bool AppRuntime::settle(double seconds) {
   platform::HttpClient& http = *parts_->http;
   while (!http.idle()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-    if (left.count() <= 0) return false;
-    http.wait_for_any(left);
+    if (left.count() <= 0 || stop_requested()) return false;
+    // In slices, so that a stop signal is seen while a reply is slow to come.
+    http.wait_for_any(std::min(left, std::chrono::milliseconds(100)));
     deliver_http();
   }
   return true;

@@ -55,6 +55,8 @@ struct AppState {
   int error = 0;
   int valid = 0;
   platform::InstanceId bto_download = platform::noone;
+  // Start-screen restarts in a row asked by an update notice that came without a catalogue.
+  int update_restarts = 0;
 
   void clear_codes() {
     codes_idgame.clear();

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/clipboard.h"
+#include "app/incoming_text.h"
 #include "app/validation.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/mobile_extension.h"
@@ -54,13 +55,14 @@ std::string clipboard_paste(double y) {
     if (a.services.mobile) text = a.services.mobile->PasteBuildAString();
   }
   if (!old_android(a)) show_toast("CODE PASTED", y);
-  return text;
+  // Anything longer than a code is no code; the cut keeps it too long to pass as one.
+  return incoming_text(text, text_bound::code);
 }
 
 void string_is_code(const std::string& code, double y) {
   AppState& s = app().state;
   ui::ui_defaults* button = find_control("buttonkey");
-  if (!code_is_acceptable(code)) {
+  if (!code_can_be_posted(code)) {
     s.key = "";
     if (button) button->uiTextValue = "PASTE CODE";
     end_toasts();
@@ -74,10 +76,10 @@ void string_is_code(const std::string& code, double y) {
 void show_key(const std::string& text) {
   ui::ui_defaults* button = find_control("buttonkey");
   if (!button) return;
-  const size_t characters = ui::utf8_chars(text).size();
-  if (characters > 32)
+  const size_t length = char_count(text);
+  if (length > 32)
     button->uiFont = 8;
-  else if (characters > 26)
+  else if (length > 26)
     button->uiFont = 7;
   button->uiTextValue = text;
 }

@@ -1,8 +1,11 @@
 #include "app/control.h"
 
+#include <limits>
+
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
+#include "app/incoming_text.h"
 #include "app/keys.h"
 #include "app/local_records.h"
 #include "app/row_renderers.h"
@@ -52,10 +55,19 @@ void controller_startup(AppState& s) {
     case OsType::kWindowsPhone: s.android = 0, s.ios = 0, s.windowsphone = 1; break;
     case OsType::kOther: break;
   }
-  if (!load_settings(s)) s.contador = 1;
+  if (!load_settings(s)) s.contador = newest_log_entry();
 }
 
 void control::on_create() { controller_startup(st()); }
+
+void control::on_step() { check_waiting_address(); }
+
+void control::check_waiting_address() {
+  if (check_email_waiting && !any_request_in_flight()) {
+    check_email_waiting = false;
+    start_request("CheckEmail");
+  }
+}
 
 void control::on_user(int n, platform::InstanceId other) {
   if (n != 0) return;
@@ -143,19 +155,25 @@ void control::copy_code(platform::Instance* sender) {
   start_request("AddFriendCode");
   s.pucclickar = 0;
   countdown[guard_timer] = 75;
+  // At the counter's end there is no number left for an entry: none is written over.
+  if (s.contador == std::numeric_limits<int>::max()) {
+    show_toast(record_not_saved_toast, 660);
+    return;
+  }
   s.contador += 1;
-  save_settings();
-  write_log_entry(s.contador, giveaway_text(s.game), code, giveaway_text(s.url));
+  const bool saved = save_settings();
+  if (!write_log_entry(s.contador, giveaway_text(s.game), code, giveaway_text(s.url)) || !saved)
+    show_toast(record_not_saved_toast, 660);
 }
 
 void control::resubmit(platform::Instance* button) {
   AppState& s = st();
   start_request("PostYourKey");
   scene().destroy(button);
+  // 600:00 shows at once; it counts down once the service confirms the resubmit.
   s.resubmit = 0;
   s.timerm = 600;
   s.timers = 0;
-  for (keys* panel : scene().all<keys>()) panel->restart_tick();
 }
 
 void control::share() {
@@ -180,6 +198,8 @@ void control::copy_logged_code(platform::Instance* sender) {
   const int i = list->itemindex;
   if (i < 0 || i >= static_cast<int>(list->items.size())) return;
   const LogRecord record = parse_record(list->items[i]);
+  // The placeholder of an empty log (or an entry without a code) has nothing to copy.
+  if (record.code.empty()) return;
   log_code = record.code;
   log_url = record.url;
   clipboard_copy(log_code, 600);
@@ -224,22 +244,32 @@ void control::on_countdown(int n) {
   }
 }
 
-void control::on_dialog(const platform::AsyncEvent& e) {
+void control::on_dialog(const platform::AsyncEvent& event) {
   AppState& s = st();
+  // What the player typed is taken in like any outside text; a code or an address longer than
+  // its bound stays too long to pass its check.
+  platform::AsyncEvent e = event;
+  e.result = incoming_text(e.result, e.id == s.msg ? text_bound::address : text_bound::name);
   const bool confirmed = e.status == 1;
   if (s.search != 0 && e.id == s.search && confirmed) {
     if (ui::ui_defaults* button = find_control("buttonsearch"))
       button->uiTextValue = e.result.empty() ? "search" : e.result;
   }
-  if (s.codeok != 0 && e.id == s.codeok && confirmed && !e.result.empty()) {
-    if (ui::ui_defaults* button = find_control("buttonkey")) button->uiFont = 8;
-    s.key = e.result;
-    string_is_code(s.key, 420);
-    if (s.key != "0") {
-      start_request("PostYourKey");
-      write_my_key(giveaway_text(s.ids), giveaway_text(s.game), giveaway_text(s.url), s.key, record_minutes_now());
+  if (s.codeok != 0 && e.id == s.codeok) {
+    if (confirmed && !e.result.empty()) {
+      if (ui::ui_defaults* button = find_control("buttonkey")) button->uiFont = 8;
+      s.key = e.result;
+      string_is_code(s.key, 420);
+    } else {
+      s.key = "0";  // the pasted text was never confirmed
     }
-    for (keys* panel : scene().all<keys>()) panel->restart_tick();
+    if (s.key != "0") {
+      // Recorded, and the cool-down started, only once the service confirms it.
+      start_request("PostYourKey");
+    } else {
+      // Nothing to post: the key button goes back to the code recorded for the game, if any.
+      for (keys* panel : scene().all<keys>()) panel->show_recorded_code();
+    }
   }
   if (s.msgok != 0 && e.id == s.msgok && confirmed) {
     s.key = clipboard_paste(420);
@@ -253,10 +283,12 @@ void control::on_dialog(const platform::AsyncEvent& e) {
     s.pucclickar2 = 1;
     if (!confirmed || e.result.empty()) return;
     if (string_is_email(e.result)) {
-      if (scene().all<saveload>().empty()) {
-        s.userid = e.result;
-        start_request("CheckEmail");
-      }
+      // Kept at once, so that it outlives a screen change and the return from the background
+      // checks it; sent as soon as no other request is in flight.
+      s.userid = e.result;
+      if (!save_settings()) show_toast(record_not_saved_toast, 480);
+      check_email_waiting = true;
+      check_waiting_address();
     } else {
       show_toast("EMAIL INCORRECT! TRY AGAIN", 420);
     }

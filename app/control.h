@@ -18,13 +18,17 @@ class control : public platform::Instance {
 
   // The code and the URL of the code-log row tapped last.
   std::string log_code, log_url;
+  // A confirmed address waits for the request in flight to end before it is checked.
+  bool check_email_waiting = false;
 
   void on_create() override;
+  void on_step() override;
   void on_user(int n, platform::InstanceId other) override;
   void on_dialog(const platform::AsyncEvent& e) override;
   void on_countdown(int n) override;
 
  private:
+  void check_waiting_address();
   void open_game(platform::Instance* list);
   void key_button();
   void copy_code(platform::Instance* list);

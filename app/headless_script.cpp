@@ -7,6 +7,7 @@
 
 #include "app/app_dump.h"
 #include "app/app_runtime.h"
+#include "app/stop_signals.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/dialogs/dialogs.h"
@@ -44,7 +45,7 @@ bool HeadlessScript::fail(std::string why) {
 }
 
 void HeadlessScript::frames(int n) {
-  for (int i = 0; i < n; ++i) runtime_.frame();
+  for (int i = 0; i < n && !stop_requested(); ++i) runtime_.frame();
 }
 
 bool HeadlessScript::execute(const std::string& raw) {
@@ -137,7 +138,8 @@ bool HeadlessScript::execute(const std::string& raw) {
     if (text.empty()) return fail("dump needs a file");
     std::ofstream out(text);
     if (!out) return fail("cannot write " + text);
-    out << app_dump(runtime_).dump(2) << "\n";
+    // No text on screen may stop a dump: bytes that are no UTF-8 are written as U+FFFD.
+    out << app_dump(runtime_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else if (command == "quit") {
     quit_ = true;
   } else {
@@ -148,7 +150,7 @@ bool HeadlessScript::execute(const std::string& raw) {
 
 int HeadlessScript::run(std::istream& in, const std::string& name) {
   std::string line;
-  for (int number = 1; !quit_ && std::getline(in, line); ++number) {
+  for (int number = 1; !quit_ && !stop_requested() && std::getline(in, line); ++number) {
     if (!execute(line)) {
       std::fprintf(stderr, "codeswap: %s, line %d: %s\n", name.c_str(), number, error_.c_str());
       return 2;

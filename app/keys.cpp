@@ -1,11 +1,14 @@
 #include "app/keys.h"
 
+#include <climits>
 #include <cmath>
 
 #include "app/app.h"
 #include "app/clipboard_operations.h"
 #include "app/control.h"
+#include "app/incoming_text.h"
 #include "app/local_records.h"
+#include "app/received_numbers.h"
 #include "app/saveload.h"
 #include "platform/assets/asset_store.h"
 #include "platform/device/focus_and_pause.h"
@@ -22,33 +25,61 @@ std::string cooldown_text(int minutes, int seconds) {
 }
 
 void keys::on_create() {
+  load_recorded_code();
+  start_request("ListFriendCodes");
+  if (platform::Particles* p = scene().particles())
+    p->effect_create(static_cast<int>(platform::ParticleEffect::smoke), x, y,
+                     static_cast<int>(platform::ParticleSize::large), 4235519, true);
+}
+
+bool keys::load_recorded_code() {
   AppState& s = app().state;
   s.key = "0";
   s.idkey = platform::AsReceived::from_integer(0);
   s.timerm = 600;
   s.timers = 0;
   s.resubmit = 0;
+  countdown[tick_countdown] = -1;
+  for (ui::ui_defaults* b : scene().all<ui::ui_defaults>())
+    if (b->uiControlName == "resubmit") scene().destroy(b);
   const std::string section = s.giveaway >= 0 && s.giveaway < static_cast<int>(s.ids.size()) ? s.ids[s.giveaway] : "";
   platform::SimpleIniFile records;
   records.open(app().data_file(my_keys_file));
-  if (!section.empty() && records.section_exists(section)) {
-    s.key = records.read(section, "key", "No Key Available");
-    s.idkey = platform::AsReceived::from_text(records.read(section, "idkey", "0"));
-    const double now = record_minutes_now();
-    const double elapsed = std::floor(now - records.read_number(section, "temps", now));
-    s.timerm = 600 - static_cast<int>(elapsed);
-    if (s.timerm <= 0) {
-      s.timerm = 0;
-      s.timers = 1;
-    }
-    show_key(s.key);
-    restart_tick();
+  if (section.empty() || !records.section_exists(section)) return false;
+  s.key = incoming_text(records.read(section, "key", "No Key Available"), text_bound::code);
+  // An id or a time the app cannot hold counts as missing.
+  const std::string idkey = records.read(section, "idkey", "0");
+  s.idkey = platform::AsReceived::from_text(exact_integer(idkey) ? idkey : "0");
+  const double now = record_minutes_now();
+  double left = 600 - std::floor(now - records.read_number(section, "temps", now));
+  if (!std::isfinite(left) || left > INT_MAX || left < INT_MIN) left = 600;
+  if (left <= 0) {
+    s.timerm = 0;
+    s.timers = 1;
+  } else {
+    s.timerm = static_cast<int>(left);
   }
-  records.close();
-  start_request("ListFriendCodes");
-  if (platform::Particles* p = scene().particles())
-    p->effect_create(static_cast<int>(platform::ParticleEffect::smoke), x, y,
-                     static_cast<int>(platform::ParticleSize::large), 4235519, true);
+  show_key(s.key);
+  restart_tick();
+  return true;
+}
+
+void keys::start_cooldown() {
+  AppState& s = app().state;
+  s.resubmit = 0;
+  s.timerm = 600;
+  s.timers = 0;
+  for (ui::ui_defaults* b : scene().all<ui::ui_defaults>())
+    if (b->uiControlName == "resubmit") scene().destroy(b);
+  restart_tick();
+}
+
+void keys::show_recorded_code() {
+  if (load_recorded_code()) return;
+  if (ui::ui_defaults* button = find_control("buttonkey")) {
+    button->uiFont = 7;
+    button->uiTextValue = "PASTE CODE";
+  }
 }
 
 void keys::restart_tick() { countdown[tick_countdown] = scene().frame_rate(); }

@@ -17,8 +17,17 @@ class keys : public platform::Instance {
   void on_step() override;
   void on_draw() override;
   void on_countdown(int n) override;
-  // Arms the one-second tick again (after a code entry or a resubmit).
+  // Arms the one-second tick again.
   void restart_tick();
+  // The service took the player's code: the 600-minute cool-down starts again.
+  void start_cooldown();
+  // Goes back to the code recorded for the game, with its cool-down, on the key button too
+  // ("PASTE CODE" when there is none): what a dropped code entry or a failed post leaves.
+  void show_recorded_code();
+
+ private:
+  // Reads the recorded code and its cool-down into the state; false when there is none.
+  bool load_recorded_code();
 };
 
 // "599:05": minutes, a colon and the seconds with a leading 0 below 10.

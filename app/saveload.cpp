@@ -5,7 +5,11 @@
 #include "app/app.h"
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
+#include "app/incoming_text.h"
+#include "app/keys.h"
+#include "app/local_records.h"
 #include "app/no_codes.h"
+#include "app/received_numbers.h"
 #include "app/service_protocol.h"
 #include "app/settings_file.h"
 #include "app/waiting.h"
@@ -14,7 +18,6 @@
 #include "platform/http/http_client.h"
 #include "platform/json/json_reader.h"
 #include "platform/scene/scene.h"
-#include "platform/storage/ini_file.h"
 #include "platform/time/clock.h"
 #include "ui/core/ui_defaults.h"
 #include "ui/lists/ui_listbox_ext.h"
@@ -27,23 +30,32 @@ using nlohmann::json;
 constexpr double spinner_x = 380, spinner_y = 482;
 constexpr double toast_y = 420;
 
-int member_int(const json& reply, const char* name, int fallback) {
-  const std::optional<double> v = platform::member_number(reply, name);
-  return v ? static_cast<int>(*v) : fallback;
-}
-
 // The rows of "data" when it is an array; anything else counts as no data.
 const json* data_rows(const json& reply) {
   auto it = reply.find("data");
   return it != reply.end() && it->is_array() ? &*it : nullptr;
 }
 
-std::string text_of(const json& row, const char* name) {
-  return platform::member_text(row, name).value_or("");
+// A text member, cut to `bound` characters.
+std::string text_of(const json& row, const char* name, size_t bound) {
+  return incoming_text(platform::member_text(row, name).value_or(""), bound);
+}
+
+// Texts are cut like any other; numbers are short and keep their spelling.
+platform::AsReceived bounded(std::optional<platform::AsReceived> v) {
+  if (!v) return platform::AsReceived::from_text("");
+  return v->is_number()
+             ? *v
+             : platform::AsReceived::from_text(incoming_text(v->to_text(), text_bound::word));
+}
+
+// An id as received; one the app cannot hold reads as empty, like a missing one.
+platform::AsReceived id_of(const json& row, const char* name) {
+  return bounded(received_id(row, name));
 }
 
 platform::AsReceived received_of(const json& row, const char* name) {
-  return platform::member_as_received(row, name).value_or(platform::AsReceived::from_text(""));
+  return bounded(platform::member_as_received(row, name));
 }
 
 void show_spinner() { app().services.scene->create<waiting>(spinner_x, spinner_y); }
@@ -57,6 +69,12 @@ double record_minutes_now() {
   const platform::Clock* clock = app().services.clock;
   const platform::DateTime now = clock ? clock->now() : platform::DateTime{};
   return static_cast<double>(now.to_seconds() - 86400) / 60.0;
+}
+
+bool any_request_in_flight() {
+  for (const saveload* r : app().services.scene->all<saveload>())
+    if (r->in_flight()) return true;
+  return false;
 }
 
 saveload* start_request(const std::string& action) {
@@ -89,6 +107,7 @@ void saveload::on_create() {
     show_spinner();
     send(body, loggable, true);
   } else if (action == "PostYourKey") {
+    posted_key = s.key;
     s.pucclickar = 0;
     show_spinner();
     send(body, loggable, false);
@@ -112,23 +131,52 @@ void saveload::on_countdown(int n) {
 
 void saveload::on_http(const platform::AsyncEvent& e) {
   if (request == 0 || e.id != request) return;
+  answered = true;
   const std::optional<json> reply = accept_reply(e.result);
-  if (!reply) return;
+  if (!reply) {
+    on_failure();
+    return;
+  }
   if (action == "GetList") on_getlist(*reply);
   else if (action == "ListFriendCodes") on_list_friend_codes(*reply);
   else if (action == "CheckEmail") on_check_email(*reply);
   else if (action == "PostYourKey") on_post_your_key(*reply);
 }
 
+void saveload::on_failure() {
+  // GetList has its time-out and AddFriendCode changes nothing; the others must not leave the
+  // spinner turning and the key button and the code rows dead until the player leaves.
+  if (action != "ListFriendCodes" && action != "CheckEmail" && action != "PostYourKey") return;
+  AppState& s = app().state;
+  if (action != "ListFriendCodes") s.pucclickar = 1;
+  if (action == "PostYourKey") post_not_taken();
+  end_spinners();
+  show_toast(service_unreachable_toast, toast_y);
+  scene().destroy(this);
+}
+
+void saveload::post_not_taken() {
+  for (keys* panel : scene().all<keys>()) panel->show_recorded_code();
+}
+
 void saveload::on_getlist(const json& reply) {
   App& a = app();
   AppState& s = a.state;
-  if (member_int(reply, "update", 0) == 1) {
-    if (a.services.dialogs) a.services.dialogs->show_message(text_of(reply, "miss"));
-    scene().restart_screen();
-  }
   const json* rows = data_rows(reply);
+  if (protocol_number(reply, "update", 0) == 1) {
+    if (a.services.dialogs)
+      a.services.dialogs->show_message(text_of(reply, "miss", text_bound::message));
+    // One retry only: a service that keeps sending the notice without a catalogue would
+    // otherwise restart the start screen for ever. It did answer, so no time-out either.
+    if (rows || s.update_restarts < 1) {
+      ++s.update_restarts;
+      scene().restart_screen();
+    } else {
+      countdown[timeout_countdown] = -1;
+    }
+  }
   if (!rows) return;
+  s.update_restarts = 0;
   // Row n is set from element n; rows past the reply keep what an earlier reply put there.
   // Every field reads as empty when it is missing or of the wrong type, so no row is half set.
   const size_t n = std::max(s.ids.size(), rows->size());
@@ -138,13 +186,13 @@ void saveload::on_getlist(const json& reply) {
   s.image.resize(n, -1);
   for (size_t i = 0; i < rows->size(); ++i) {
     const json& r = (*rows)[i];
-    s.ids[i] = text_of(r, "idd");
-    s.game[i] = text_of(r, "game");
-    s.keytype[i] = text_of(r, "keytype");
+    s.ids[i] = id_of(r, "idd").to_text();
+    s.game[i] = text_of(r, "game", text_bound::name);
+    s.keytype[i] = text_of(r, "keytype", text_bound::word);
     s.totalcodes[i] = received_of(r, "totalcodes");
-    s.url[i] = text_of(r, "url");
-    s.noreciprocal[i] = text_of(r, "noreciprocal");
-    s.nouniversal[i] = text_of(r, "nouniversal");
+    s.url[i] = text_of(r, "url", text_bound::url);
+    s.noreciprocal[i] = text_of(r, "noreciprocal", text_bound::word);
+    s.nouniversal[i] = text_of(r, "nouniversal", text_bound::word);
   }
   scene().goto_screen("rm_list");
   countdown[timeout_countdown] = -1;
@@ -152,15 +200,16 @@ void saveload::on_getlist(const json& reply) {
 
 void saveload::on_list_friend_codes(const json& reply) {
   AppState& s = app().state;
-  s.error = member_int(reply, "error", 0);
+  s.error = protocol_number(reply, "error", 0);
   if (const json* rows = data_rows(reply)) {
     s.clear_codes();
     for (const json& r : *rows) {
-      s.codes_idgame.push_back(received_of(r, "idgame"));
-      s.codes_id.push_back(received_of(r, "idd"));
-      s.codes_code.push_back(text_of(r, "code"));
-      s.codes_iduser.push_back(received_of(r, "iduser"));
-      s.codes_eachother.push_back(platform::member_number(r, "eachother").value_or(0));
+      s.codes_idgame.push_back(id_of(r, "idgame"));
+      s.codes_id.push_back(id_of(r, "idd"));
+      s.codes_code.push_back(text_of(r, "code", text_bound::code));
+      s.codes_iduser.push_back(id_of(r, "iduser"));
+      s.codes_eachother.push_back(
+          static_cast<double>(exact_integer_member(r, "eachother").value_or(0)));
       s.codes_added.push_back(0);
     }
     set_codes_list_items();
@@ -172,12 +221,12 @@ void saveload::on_list_friend_codes(const json& reply) {
 
 void saveload::on_check_email(const json& reply) {
   AppState& s = app().state;
-  s.valid = member_int(reply, "valid", 0);
-  const std::optional<std::string> pass = platform::member_text(reply, "codi");
+  s.valid = protocol_number(reply, "valid", 0);
+  const std::string pass = text_of(reply, "codi", text_bound::pass);
   // A validation without a pass would leave the player validated with nothing to prove it.
-  if (s.valid == 1 && pass && !pass->empty()) {
-    s.code = *pass;
-    save_settings();
+  if (s.valid == 1 && !pass.empty()) {
+    s.code = pass;
+    if (!save_settings()) show_toast(record_not_saved_toast, 480);
     if (ui::ui_defaults* button = find_control("buttonkey")) {
       button->uiFont = 7;
       button->uiTextValue = "PASTE CODE";
@@ -192,22 +241,29 @@ void saveload::on_check_email(const json& reply) {
 }
 
 void saveload::on_post_your_key(const json& reply) {
-  App& a = app();
-  AppState& s = a.state;
-  s.error = member_int(reply, "error", 0);
+  AppState& s = app().state;
+  s.error = protocol_number(reply, "error", 0);
   static const char* toasts[] = {nullptr, "CODE ALREADY EXISTS", "USER NOT VALID", "CODE INSERTED",
                                  "CODE UPDATED", "CODE RESUBMITTED"};
-  if (s.error >= 1 && s.error <= 5) show_toast(toasts[s.error], toast_y);
-  if (s.error == 1 || (s.error >= 3 && s.error <= 5)) {
-    const std::optional<double> id = platform::member_number(reply, "id_codeadded");
-    s.idkey = platform::AsReceived::from_integer(id ? static_cast<long long>(*id) : 0);
-    if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.ids.size()) && !s.ids[s.giveaway].empty()) {
-      platform::SimpleIniFile mykeys;
-      mykeys.open(a.data_file("mykeys.ini"));
-      mykeys.write(s.ids[s.giveaway], "idkey", s.idkey.to_text());
-      mykeys.write_number(s.ids[s.giveaway], "temps", record_minutes_now());
-      mykeys.close();
-    }
+  const bool taken = s.error == 1 || (s.error >= 3 && s.error <= 5);
+  // Only an answer that carries the code's id confirms it; the code is recorded and the
+  // cool-down starts then, never before.
+  const std::optional<platform::AsReceived> id = received_id(reply, "id_codeadded");
+  const bool confirmed = taken && id && exact_integer(id->to_text()).value_or(0) != 0;
+  if (confirmed) {
+    show_toast(toasts[s.error], toast_y);
+    s.idkey = *id;
+    const int g = s.giveaway;
+    const bool in_catalogue = g >= 0 && g < static_cast<int>(s.ids.size());
+    if (!in_catalogue || !write_my_key(s.ids[g], s.game[g], s.url[g], posted_key,
+                                       record_minutes_now(), s.idkey.to_text()))
+      show_toast(record_not_saved_toast, 480);
+    for (keys* panel : scene().all<keys>()) panel->start_cooldown();
+  } else {
+    if (s.error == 2) show_toast(toasts[2], toast_y);
+    if (taken)
+      show_toast(service_unreachable_toast, toast_y);  // taken, says the service, but no id
+    post_not_taken();
   }
   s.pucclickar = 1;
   end_spinners();

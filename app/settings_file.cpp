@@ -1,7 +1,10 @@
 #include "app/settings_file.h"
 
-#include <cmath>
+#include <climits>
 
+#include "app/incoming_text.h"
+#include "app/received_numbers.h"
+#include "platform/storage/ini_file.h"
 #include "platform/storage/protected_map.h"
 
 namespace codeswap {
@@ -12,18 +15,21 @@ using platform::StoredValue;
 
 std::string as_text(const StoredValue& v) {
   if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  const double d = std::get<double>(v);
-  return d == std::floor(d) ? std::to_string(static_cast<long long>(d)) : std::to_string(d);
+  return platform::number_text(std::get<double>(v));
 }
 
-int as_int(const StoredValue& v) {
-  if (const double* d = std::get_if<double>(&v)) return std::isfinite(*d) ? static_cast<int>(*d) : 0;
-  return std::atoi(std::get<std::string>(v).c_str());
+// A stored number that an int holds exactly; anything else counts as a missing key.
+std::optional<int> as_int(const StoredValue& v) {
+  const double* d = std::get_if<double>(&v);
+  const std::optional<long long> n =
+      d ? exact_integer(*d) : exact_integer(std::get<std::string>(v));
+  if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 }  // namespace
 
-void save_settings() {
+bool save_settings() {
   App& a = app();
   const AppState& s = a.state;
   StoredMap map = {
@@ -38,7 +44,8 @@ void save_settings() {
       {"global.windowsphone", double(s.windowsphone)},
       {"global.contador", double(s.contador)},
   };
-  if (a.services.settings_file) a.services.settings_file->save(a.data_file(settings_file_name), map);
+  return a.services.settings_file &&
+         a.services.settings_file->save(a.data_file(settings_file_name), map);
 }
 
 bool load_settings(AppState& s) {
@@ -50,10 +57,12 @@ bool load_settings(AppState& s) {
     if (auto it = map->find(key); it != map->end()) field = as_text(it->second);
   };
   const auto number = [&](const char* key, int& field) {
-    if (auto it = map->find(key); it != map->end()) field = as_int(it->second);
+    if (auto it = map->find(key); it != map->end()) field = as_int(it->second).value_or(field);
   };
   text("global.userid", s.userid);
   text("global.code", s.code);
+  s.userid = incoming_text(s.userid, text_bound::address);
+  s.code = incoming_text(s.code, text_bound::pass);
   number("global.android", s.android);
   number("global.ios", s.ios);
   number("global.pc", s.pc);

@@ -8,8 +8,8 @@ namespace codeswap {
 
 inline constexpr const char* settings_file_name = "tot.bin";
 
-// Writes the ten keys from the current state, replacing the file.
-void save_settings();
+// Writes the ten keys from the current state, replacing the file; false when it could not.
+bool save_settings();
 
 // Takes the stored fields from the file when it holds "global.userid"; returns whether it did.
 // A stored key that is missing leaves its field as it is.

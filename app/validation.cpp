@@ -11,7 +11,7 @@ bool is_mark(char c) { return c == '@' || c == '.' || c == '_' || c == '-'; }
 }  // namespace
 
 int string_is_email(std::string_view t) {
-  if (t.empty()) return 0;
+  if (t.empty() || t.size() > longest_address) return 0;
   for (char c : t)
     if (!is_mark(c) && !is_alnum(c)) return 0;
   if (std::count(t.begin(), t.end(), '@') != 1) return 0;
@@ -30,6 +30,10 @@ int string_is_email(std::string_view t) {
 
 bool code_is_acceptable(std::string_view code) {
   return std::all_of(code.begin(), code.end(), [](char c) { return c == '-' || c == '.' || is_alnum(c); });
+}
+
+bool code_can_be_posted(std::string_view code) {
+  return !code.empty() && code.size() <= longest_code && code_is_acceptable(code);
 }
 
 }  // namespace codeswap

@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kTemporaryMarkSize = sizeof kTemporaryMark - 1;
+
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t written = ::write(fd, data.data(), data.size());
@@ -44,7 +47,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view d
     return false;
   }
 
-  std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temporary =
+      (folder / ("." + path.filename().string() + kTemporaryMark + "XXXXXX")).string();
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
     debug_log().warn("cannot create a temporary file for " + path.string() + ": " +
@@ -90,6 +94,23 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   }
   ::close(fd);
   return data;
+}
+
+int remove_stale_temporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  int removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const size_t mark = name.rfind(kTemporaryMark);
+    const bool temporary = name.size() > 1 && name[0] == '.' && mark != std::string::npos &&
+                           mark > 1 && name.size() == mark + kTemporaryMarkSize + 6;
+    if (!temporary || !entry.is_regular_file(error)) continue;
+    if (std::filesystem::remove(entry.path(), error)) {
+      debug_log().warn("removed " + entry.path().string() + ", left by a write that never ended");
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 }  // namespace platform

@@ -17,4 +17,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view d
 // The whole file, or nullopt when it does not exist or cannot be read (the latter is logged).
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
+// Removes the temporary files that writes into `folder` left behind when the process was killed
+// in the middle ("." + name + ".tmp-" + six characters); returns how many went.
+int remove_stale_temporaries(const std::filesystem::path& folder);
+
 }  // namespace platform

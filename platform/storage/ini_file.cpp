@@ -91,6 +91,50 @@ std::string_view trim_spaces(std::string_view text) {
   return text;
 }
 
+// Whether the file holds anything that reads as neither a section, a key, a comment nor an
+// empty line (or a zero byte): what SimpleIni skips, and what a rewrite would drop.
+bool has_unreadable_parts(std::string_view data) {
+  if (data.find('\0') != std::string_view::npos) return true;
+  if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
+  while (!data.empty()) {
+    const size_t end = data.find('\n');
+    std::string_view line = trim_spaces(data.substr(0, end));
+    data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
+    while (!line.empty() && line.back() == '\r')
+      line = trim_spaces(line.substr(0, line.size() - 1));
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      if (line.find(']') == std::string_view::npos) return true;
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos || trim_spaces(line.substr(0, equals)).empty())
+      return true;
+  }
+  return false;
+}
+
+// Renames a damaged file to NAME.corrupt (or NAME.corrupt.2, ... when taken), so that what could
+// not be read is kept for whoever looks.
+bool move_aside(const std::filesystem::path& path) {
+  std::filesystem::path aside = path;
+  aside += ".corrupt";
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+    aside = path;
+    aside += ".corrupt." + std::to_string(n);
+  }
+  std::filesystem::rename(path, aside, error);
+  if (error) {
+    debug_log().warn("cannot move the damaged INI file " + path.string() +
+                     " aside: " + error.message() + "; it is not replaced");
+    return false;
+  }
+  debug_log().warn("the INI file " + path.string() + " had parts that could not be read; kept as " +
+                   aside.string() + " and written anew with what could be read");
+  return true;
+}
+
 }  // namespace
 
 struct SimpleIniFile::Document {
@@ -119,6 +163,7 @@ bool SimpleIniFile::open(const std::filesystem::path& path) {
   open_ = true;
   changed_ = false;
   unreadable_ = false;
+  damaged_ = false;
 
   std::optional<std::string> data = read_whole_file(path);
   if (!data) {
@@ -129,6 +174,7 @@ bool SimpleIniFile::open(const std::filesystem::path& path) {
     debug_log().warn("cannot read the INI file " + path.string() + "; it will not be replaced");
     return false;
   }
+  damaged_ = has_unreadable_parts(*data);
   // SimpleIni stops at a zero byte; treat one as a line break so the rest is still read.
   for (char& c : *data) {
     if (c == '\0') c = '\n';
@@ -136,6 +182,7 @@ bool SimpleIniFile::open(const std::filesystem::path& path) {
   if (document_->ini.LoadData(data->data(), data->size()) < 0) {
     debug_log().warn("cannot parse the INI file " + path.string());
     document_ = std::make_unique<Document>();
+    damaged_ = true;
   }
   return true;
 }
@@ -143,6 +190,15 @@ bool SimpleIniFile::open(const std::filesystem::path& path) {
 bool SimpleIniFile::section_exists(std::string_view section) const {
   if (!open_ || section.empty()) return false;
   return document_->ini.SectionExists(escape(Role::kSection, section).c_str());
+}
+
+std::vector<std::string> SimpleIniFile::sections() const {
+  std::vector<std::string> names;
+  if (!open_) return names;
+  CSimpleIniCaseA::TNamesDepend all;
+  document_->ini.GetAllSections(all);
+  for (const auto& entry : all) names.push_back(unescape(entry.pItem));
+  return names;
 }
 
 std::string SimpleIniFile::read(std::string_view section, std::string_view key,
@@ -206,6 +262,8 @@ bool SimpleIniFile::close() {
     debug_log().warn("cannot format the INI file " + path_.string());
     return false;
   }
+  if (damaged_ && !move_aside(path_)) return false;
+  damaged_ = false;
   return write_file_atomically(path_, text);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,10 +24,14 @@ class IniFile {
   virtual ~IniFile() = default;
 
   // Opens a file (closing the previous one first). A missing file reads as empty; a line that
-  // cannot be parsed is skipped. Returns false when the file exists but cannot be read: it then
-  // reads as empty and close() will not overwrite it.
+  // cannot be parsed is skipped, and before such a damaged file is written again it is moved
+  // aside as NAME.corrupt (with a warning in the debug log), so nothing of it is lost. Returns
+  // false when the file exists but cannot be read: it then reads as empty and close() will not
+  // overwrite it.
   virtual bool open(const std::filesystem::path& path) = 0;
   virtual bool section_exists(std::string_view section) const = 0;
+  // The names of every section, in no particular order.
+  virtual std::vector<std::string> sections() const = 0;
   virtual std::string read(std::string_view section, std::string_view key,
                            std::string_view fallback) const = 0;
   // The value read as a decimal number; `fallback` when the key is missing or is no number.
@@ -48,6 +53,7 @@ class SimpleIniFile final : public IniFile {
 
   bool open(const std::filesystem::path& path) override;
   bool section_exists(std::string_view section) const override;
+  std::vector<std::string> sections() const override;
   std::string read(std::string_view section, std::string_view key,
                    std::string_view fallback) const override;
   double read_number(std::string_view section, std::string_view key,
@@ -63,6 +69,7 @@ class SimpleIniFile final : public IniFile {
   bool open_ = false;
   bool changed_ = false;
   bool unreadable_ = false;
+  bool damaged_ = false;  // read, but with parts that could not be
 };
 
 // The text write_number() stores for a number.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <random>
 
 #include "app/clipboard.h"
@@ -11,17 +12,30 @@ namespace codeswap {
 
 FakeService::FakeService() {
   server_.Post("/work.php", [this](const httplib::Request& req, httplib::Response& res) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    bodies_.push_back(req.body);
-    const std::string action = req.has_param("Action") ? req.get_param_value("Action") : "";
-    auto it = answers_.find(action);
-    if (it == answers_.end()) {
-      res.status = 400;
-      res.set_content("{\"default\":1}", "application/json");
+    Answer answer;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      bodies_.push_back(req.body);
+      const std::string action = req.has_param("Action") ? req.get_param_value("Action") : "";
+      auto it = answers_.find(action);
+      if (it == answers_.end()) {
+        res.status = 400;
+        res.set_content("{\"default\":1}", "application/json");
+        return;
+      }
+      answer = it->second;
+    }
+    std::this_thread::sleep_for(answer.delay);
+    res.status = answer.status;
+    if (answer.cut_short) {
+      res.set_content_provider(1000, "application/json",
+                               [](size_t, size_t, httplib::DataSink& sink) {
+                                 sink.write("{\"data\":[", 9);
+                                 return false;  // the connection closes before the promised length
+                               });
       return;
     }
-    res.status = it->second.second;
-    res.set_content(it->second.first, "application/json");
+    res.set_content(answer.body, "application/json");
   });
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -36,7 +50,17 @@ std::string FakeService::endpoint() const { return "http://127.0.0.1:" + std::to
 
 void FakeService::answer(const std::string& action, const std::string& body, int status) {
   std::lock_guard<std::mutex> lock(mutex_);
-  answers_[action] = {body, status};
+  answers_[action] = Answer{body, status};
+}
+
+void FakeService::cut_short(const std::string& action) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_[action] = Answer{"", 200, true};
+}
+
+void FakeService::stall(const std::string& action, std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_[action].delay = delay;
 }
 
 std::vector<std::string> FakeService::bodies() const {
@@ -86,6 +110,11 @@ std::vector<std::string> AppTest::toasts() {
   std::vector<std::string> out;
   for (clipboard* t : scene().all<clipboard>()) out.push_back(t->textclipboard);
   return out;
+}
+
+bool AppTest::toast_shown(const std::string& text) {
+  const std::vector<std::string> shown = toasts();
+  return std::find(shown.begin(), shown.end(), text) != shown.end();
 }
 
 }  // namespace codeswap

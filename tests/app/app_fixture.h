@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,11 @@ class FakeService {
   std::string endpoint() const;
   // The body answered to every later request of this action ("" answers an empty body).
   void answer(const std::string& action, const std::string& body, int status = 200);
+  // Every later request of this action gets only the start of its body before the connection
+  // closes.
+  void cut_short(const std::string& action);
+  // Every later request of this action waits this long before its answer.
+  void stall(const std::string& action, std::chrono::milliseconds delay);
   std::vector<std::string> bodies() const;             // every body received, in order
   std::vector<std::string> bodies_of(const std::string& action) const;
 
@@ -33,7 +39,13 @@ class FakeService {
   int port_ = -1;
   std::thread thread_;
   mutable std::mutex mutex_;
-  std::map<std::string, std::pair<std::string, int>> answers_;
+  struct Answer {
+    std::string body;
+    int status = 200;
+    bool cut_short = false;
+    std::chrono::milliseconds delay{0};
+  };
+  std::map<std::string, Answer> answers_;
   std::vector<std::string> bodies_;
 };
 
@@ -53,6 +65,7 @@ class AppTest : public ::testing::Test {
     return scene().template all<T>().size();
   }
   std::vector<std::string> toasts();
+  bool toast_shown(const std::string& text);
 
   std::filesystem::path data_dir;
   FakeService service;

@@ -43,7 +43,7 @@ class LocalRecordsTest : public AppTest {
   }
 };
 
-TEST_F(LocalRecordsTest, TheCodeLogListsTheHundredNewestEntriesUpTo9999) {
+TEST_F(LocalRecordsTest, TheCodeLogListsTheHundredNewestEntriesWhateverTheirNumber) {
   std::vector<int> numbers;
   for (int n = 2; n <= 121; ++n) numbers.push_back(n);
   sections(code_log_file, numbers, "Code");
@@ -53,9 +53,10 @@ TEST_F(LocalRecordsTest, TheCodeLogListsTheHundredNewestEntriesUpTo9999) {
   EXPECT_EQ(items.back(), "entry 22");
 
   std::filesystem::remove(data_dir / code_log_file);
-  sections(code_log_file, {1, 9999, 10000}, "Code");
+  sections(code_log_file, {1, 9999, 10000, 2147483647}, "Code");
   items = code_log_items();
-  EXPECT_EQ(items, std::vector<std::string>{"entry 9999"});  // section 1 and 10,000 are never read
+  // Section 1 is never read.
+  EXPECT_EQ(items, (std::vector<std::string>{"entry 2147483647", "entry 10000", "entry 9999"}));
 
   std::filesystem::remove(data_dir / code_log_file);
   EXPECT_EQ(code_log_items(), std::vector<std::string>{"Your Friend Codes <!--!> Keys Log Empty"});

@@ -1,6 +1,9 @@
 // Request objects against a fake service on a loopback port: what each reply changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "app/clipboard.h"
 #include "app/no_codes.h"
 #include "app/saveload.h"
@@ -243,6 +246,169 @@ TEST_F(RequestsTest, AddFriendCodeWithoutAnOwnCodeSendsNothing) {
   ASSERT_EQ(service.bodies_of("AddFriendCode").size(), 1u);
   EXPECT_NE(service.bodies_of("AddFriendCode")[0].find("&keyadd=12&keyadded=4&added=31&reciprocal=0&a="),
             std::string::npos);
+}
+
+TEST_F(RequestsTest, AFailedRequestEndsItsSpinnerGivesTheGuardBackAndSaysSo) {
+  settings.http_timeout_seconds = 1;
+  using Arrange = std::function<void(FakeService&, const std::string&)>;
+  // Each body would mean something if it were read.
+  const char* meaningful = R"({"valid":2,"error":3,"id_codeadded":5,"data":[]})";
+  const std::pair<const char*, Arrange> failures[] = {
+      {"HTTP 500", [&](FakeService& f, const std::string& a) { f.answer(a, meaningful, 500); }},
+      {"cut short", [](FakeService& f, const std::string& a) { f.cut_short(a); }},
+      {"junk",
+       [](FakeService& f, const std::string& a) { f.answer(a, "<html>Bad gateway</html>"); }},
+      {"default member",
+       [](FakeService& f, const std::string& a) {
+         f.answer(a, R"({"default":"bad pass","valid":2,"error":3})");
+       }},
+      {"redirect", [](FakeService& f, const std::string& a) { f.answer(a, "", 302); }},
+      {"stall",
+       [&](FakeService& f, const std::string& a) {
+         f.answer(a, meaningful);
+         f.stall(a, std::chrono::seconds(3));
+       }},
+  };
+  for (const char* action : {"ListFriendCodes", "CheckEmail", "PostYourKey"}) {
+    for (const auto& [name, arrange] : failures) {
+      const std::string what = std::string(action) + ", " + name;
+      runtime.reset();
+      std::filesystem::remove_all(data_dir);
+      open_game();
+      state().userid = "ann@example.com";
+      state().code = "p";
+      state().key = "AB-12";
+      arrange(service, action);
+      start_request(action);
+      EXPECT_EQ(count<waiting>(), 1u) << what;
+      settle_frame();
+      EXPECT_EQ(count<waiting>(), 0u) << what;
+      EXPECT_EQ(state().pucclickar, 1) << what;
+      EXPECT_EQ(count<saveload>(), 0u) << what;  // nothing left waiting, so a later tap asks again
+      EXPECT_EQ(toasts(), std::vector<std::string>{"COULD NOT REACH THE SERVICE! TRY AGAIN"})
+          << what;
+      EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << what;
+    }
+  }
+}
+
+TEST_F(RequestsTest, AnUpdateNoticeWithoutACatalogueRestartsTheStartScreenOnlyOnce) {
+  service.answer("GetList", R"({"update":1,"miss":"Down for maintenance"})");
+  start_app();
+  settle_frame();  // the notice, and a restart that asks again
+  frames(1);
+  settle_frame();  // the same notice again: the start screen stays
+  frames(saveload::getlist_timeout_frames + 10);
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_EQ(service.bodies_of("GetList").size(), 2u);
+  EXPECT_EQ(scene().screen_name(), "rm_start");
+  EXPECT_EQ(messages(*runtime),
+            std::vector<std::string>{"Down for maintenance"});  // no time-out either
+}
+
+TEST_F(RequestsTest, NumbersCountOnlyAsTheIntegersTheProtocolNames) {
+  struct Case {
+    const char* action;
+    const char* reply;
+  } cases[] = {
+      {"CheckEmail", R"({"valid":1.7,"codi":"pass"})"},
+      {"CheckEmail", R"({"valid":1e30,"codi":"pass"})"},
+      {"CheckEmail", R"({"valid":4294967297,"codi":"pass"})"},  // 2^32 + 1
+      {"CheckEmail", R"({"valid":2.5})"},
+      {"PostYourKey", R"({"error":3.5,"id_codeadded":5})"},
+      {"PostYourKey", R"({"error":1e30,"id_codeadded":5})"},
+      {"PostYourKey", R"({"error":2147483651,"id_codeadded":5})"},
+  };
+  for (const Case& c : cases) {
+    runtime.reset();
+    std::filesystem::remove_all(data_dir);
+    open_game();
+    state().userid = "ann@example.com";
+    service.answer(c.action, c.reply);
+    service.answer("ListFriendCodes", R"({"error":1})");
+    start_request(c.action);
+    settle_frame();
+    EXPECT_EQ(state().code, "0") << c.reply;
+    EXPECT_EQ(toasts(), std::vector<std::string>{}) << c.reply;
+    EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << c.reply;
+    EXPECT_EQ(state().pucclickar, 1) << c.reply;
+  }
+
+  // "update" 1.5 is no notice: no message and no restart.
+  runtime.reset();
+  const size_t asked = service.bodies_of("GetList").size();
+  service.answer("GetList", R"({"update":1.5,"miss":"Old version"})");
+  start_app();
+  settle_frame();
+  frames(5);
+  EXPECT_TRUE(messages(*runtime).empty());
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_EQ(service.bodies_of("GetList").size(), asked + 1);
+}
+
+TEST_F(RequestsTest, IdsBeyond64BitsReadAsMissingAndTheOthersGoBackAsReceived) {
+  open_game();
+  service.answer(
+      "ListFriendCodes",
+      R"({"error":0,"data":[{"idgame":1e308,"idd":1e308,"code":"AB-1","iduser":18446744073709551615,"eachother":1e308},
+                                       {"idgame":"101","idd":9007199254740993,"code":"CD-2","iduser":"0042","eachother":1}]})");
+  start_request("ListFriendCodes");
+  settle_frame();
+  ASSERT_EQ(state().codes_id.size(), 2u);
+  state().idkey = AsReceived::from_text("12");
+  service.answer("AddFriendCode", R"({"ok":1})");
+  for (int row : {0, 1}) {
+    state().idcodeadded = row;
+    start_request("AddFriendCode");
+    ASSERT_TRUE(runtime->settle(10));  // one at a time, so the bodies arrive in this order
+  }
+  const std::vector<std::string> sent = service.bodies_of("AddFriendCode");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0].find("&keyadd=12&keyadded=&added=&reciprocal=0&a="), std::string::npos)
+      << sent[0];
+  EXPECT_NE(sent[1].find("&keyadd=12&keyadded=0042&added=9007199254740993&reciprocal=1&a="),
+            std::string::npos)
+      << sent[1];
+}
+
+TEST_F(RequestsTest, TextsFromRepliesAreCutByCharactersAtTheirBounds) {
+  const std::string huge(1 << 20, 'x');
+  std::string e_acute;
+  for (int i = 0; i < 5000; ++i) e_acute += "\xC3\xA9";
+  const nlohmann::json catalogue = {{"update", 1},
+                                    {"miss", huge},
+                                    {"data",
+                                     {{{"idd", "101"},
+                                       {"game", huge},
+                                       {"keytype", huge},
+                                       {"totalcodes", huge},
+                                       {"url", e_acute},
+                                       {"noreciprocal", huge},
+                                       {"nouniversal", "0"}}}}};
+  service.answer("GetList", catalogue.dump());
+  start_app();
+  settle_frame();
+  ASSERT_EQ(state().game.size(), 1u);
+  EXPECT_EQ(state().game[0], std::string(256, 'x'));
+  EXPECT_EQ(state().keytype[0], std::string(64, 'x'));
+  EXPECT_EQ(state().totalcodes[0].to_text(), std::string(64, 'x'));
+  EXPECT_EQ(state().noreciprocal[0], std::string(64, 'x'));
+  EXPECT_EQ(state().url[0], e_acute.substr(0, 2 * 2048));
+  EXPECT_EQ(messages(*runtime), std::vector<std::string>{std::string(1024, 'x')});
+
+  state().giveaway = 0;
+  state().userid = "ann@example.com";
+  const nlohmann::json codes = {
+      {"error", 0}, {"data", {{{"idgame", "101"}, {"idd", huge}, {"code", huge}, {"iduser", 4}}}}};
+  service.answer("ListFriendCodes", codes.dump());
+  service.answer("CheckEmail", nlohmann::json{{"valid", 1}, {"codi", huge}}.dump());
+  start_request("ListFriendCodes");
+  start_request("CheckEmail");
+  settle_frame();
+  ASSERT_EQ(state().codes_code.size(), 1u);
+  EXPECT_EQ(state().codes_code[0], std::string(80, 'x'));
+  EXPECT_EQ(state().codes_id[0].to_text(), std::string(64, 'x'));
+  EXPECT_EQ(state().code, std::string(80, 'x'));
 }
 
 TEST_F(RequestsTest, AReplyReachesOnlyTheObjectThatSentIt) {

@@ -1,6 +1,10 @@
 // The screens and the controller, driven by taps and dialog answers against a fake service.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "app/clipboard.h"
 #include "app/clipboard_operations.h"
 #include "app/headless_script.h"
@@ -11,10 +15,12 @@
 #include "app_fixture.h"
 #include "platform/device/analytics.h"
 #include "platform/device/clipboard.h"
+#include "platform/device/debug_log.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/ini_file.h"
 #include "ui/core/ui_button.h"
 #include "ui/lists/ui_listbox_ext.h"
 
@@ -249,6 +255,364 @@ TEST_F(ScreensTest, ComingBackFromTheBackgroundRechecksAPendingValidation) {
   EXPECT_EQ(state().code, "fresh");
   EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE");
   EXPECT_EQ(button("buttonkey")->uiFont, 7);
+}
+
+TEST_F(ScreensTest, APauseOnAnotherScreenIsNotAnsweredWhenAGameOpensLater) {
+  state().userid = "ann@example.com";
+  save_settings();  // registered, not validated
+  service.answer("CheckEmail", R"({"valid":3})");
+  for (const char* away : {"allgames", "yourgames", "log"}) {
+    frames(40);
+    tap_button(away);
+    HeadlessScript script(*runtime);
+    ASSERT_TRUE(script.execute("background"));
+    frames(40);
+    tap_button("allgames");
+    frames(40);
+    open_starfall();
+    frames(2);
+    ASSERT_TRUE(runtime->settle(10));
+    frames(2);
+    EXPECT_TRUE(service.bodies_of("CheckEmail").empty()) << away;
+    EXPECT_FALSE(toast_shown("EMAIL SENT AGAIN! CHECK YOUR INBOX")) << away;
+  }
+  // The window's first focus at start is such a report too: it arrives before any game opens.
+  frames(40);
+  tap_button("allgames");
+  runtime->focus().report_pause();
+  frames(40);
+  open_starfall();
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("CheckEmail").empty());
+}
+
+TEST_F(ScreensTest, AConfirmedAddressIsKeptForTheReturnFromTheBackground) {
+  open_starfall();
+  service.answer("CheckEmail", R"({"valid":2})");
+  tap_button("buttonkey");
+  dialogs().answer_text("ann@example.com");
+  frames(1);
+  settle_frame();
+  EXPECT_TRUE(toast_shown("EMAIL SENT! CHECK YOUR INBOX"));
+  AppState stored;
+  ASSERT_TRUE(load_settings(stored));
+  EXPECT_EQ(stored.userid, "ann@example.com");
+
+  // The player leaves to open the mail; the game screen comes back with the address.
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  EXPECT_EQ(state().userid, "ann@example.com");
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "VALIDATE EMAIL");
+  service.answer("CheckEmail", R"({"valid":1,"codi":"fresh"})");
+  HeadlessScript script(*runtime);
+  ASSERT_TRUE(script.execute("background"));
+  frames(1);
+  settle_frame();
+  EXPECT_EQ(service.bodies_of("CheckEmail").size(), 2u);
+  EXPECT_EQ(state().code, "fresh");
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE");
+}
+
+TEST_F(ScreensTest, AnAddressConfirmedWhileTheCodesLoadIsSentOnceTheyArrive) {
+  tap(384, 330);  // Starfall Tactics; its codes are still on their way
+  ASSERT_EQ(scene().screen_name(), "rm_giveaway");
+  service.answer("CheckEmail", R"({"valid":2})");
+  tap_button("buttonkey");
+  ASSERT_EQ(oldest_prompt(), "What's your email?");
+  dialogs().answer_text("ann@example.com");
+  frames(2);
+  EXPECT_TRUE(service.bodies_of("CheckEmail").empty());  // not while the codes request is out
+  settle_frame();                                        // the codes arrive
+  frames(1);
+  settle_frame();
+  const std::vector<std::string> sent = service.bodies_of("CheckEmail");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("&email=ann@example.com&a="), std::string::npos);
+  EXPECT_EQ(state().codes_code, (std::vector<std::string>{"AB-12", "CD-34"}));
+  EXPECT_TRUE(toast_shown("EMAIL SENT! CHECK YOUR INBOX"));
+}
+
+TEST_F(ScreensTest, OnlyAConfirmedCodeOfOneTo64CharactersIsKept) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  struct Case {
+    std::string clipboard, offered;
+  } cases[] = {{"ZX-99", "ZX-99"},
+               {std::string(64, 'A'), std::string(64, 'A')},
+               {"", ""},
+               {std::string(65, 'A'), ""},
+               {std::string(1 << 20, 'A'), ""}};
+  for (const Case& c : cases) {
+    runtime->memory_clipboard()->text = c.clipboard;
+    frames(80);
+    tap_button("buttonkey");
+    ASSERT_EQ(oldest_prompt(), "Make sure you specified correct code:");
+    EXPECT_EQ(dialogs().oldest_dialog()->default_text, c.offered) << c.clipboard.size();
+    EXPECT_EQ(toast_shown("CODE PASTED IS NOT VALID"), c.offered.empty()) << c.clipboard.size();
+    dialogs().cancel();
+    frames(2);
+    EXPECT_EQ(state().key, "0") << c.clipboard.size();
+    EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE") << c.clipboard.size();
+    // The next tap pastes again instead of asking the player to wait for a cool-down.
+    frames(80);
+    tap_button("buttonkey");
+    EXPECT_EQ(oldest_prompt(), "Make sure you specified correct code:") << c.clipboard.size();
+    EXPECT_FALSE(toast_shown("FOR UPDATE & RESUBMIT CODE, NEED TO WAIT 600 MIN."))
+        << c.clipboard.size();
+    dialogs().answer_text("");  // an empty answer is no code either
+    frames(2);
+    EXPECT_EQ(state().key, "0") << c.clipboard.size();
+  }
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("PostYourKey").empty());
+  EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini"));
+}
+
+TEST_F(ScreensTest, ARecordedIdOrTimeTheAppCannotHoldCountsAsMissing) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  for (const char* temps : {"nan", "1e308", "-1e308", "inf"}) {
+    platform::SimpleIniFile mykeys;
+    mykeys.open(data_dir / "mykeys.ini");
+    mykeys.write("101", "key", "KEY-1");
+    mykeys.write("101", "idkey", "1e308");
+    mykeys.write("101", "temps", temps);
+    mykeys.close();
+    frames(40);
+    tap_button("allgames");
+    frames(40);
+    open_starfall();
+    EXPECT_EQ(button("buttonkey")->uiTextValue, "KEY-1") << temps;
+    EXPECT_EQ(state().timerm, 600) << temps;  // as when "temps" is missing
+    EXPECT_EQ(state().idkey.to_number(), 0) << temps;
+  }
+  // With no code of the player's recorded, a copy sends nothing.
+  tap(300, 262 + 50);
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("AddFriendCode").empty());
+  EXPECT_TRUE(toast_shown("PLEASE ADD YOUR OWN CODE!"));
+}
+
+TEST_F(ScreensTest, APostIsRecordedAndItsCooldownStartsOnlyWhenTheServiceConfirmsIt) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  runtime->memory_clipboard()->text = "ZX-99";
+  const auto post = [&] {
+    frames(80);
+    tap_button("buttonkey");
+    ASSERT_EQ(oldest_prompt(), "Make sure you specified correct code:");
+    dialogs().answer_text("ZX-99");
+    frames(1);
+    settle_frame();
+    frames(1);
+  };
+  const std::pair<std::string, int> refused[] = {
+      {R"({"error":3,"id_codeadded":77})", 500},
+      {"<html>Bad gateway</html>", 200},
+      {R"({"error":2})", 200},
+      {R"({"error":3})", 200},
+      {R"({"error":3,"id_codeadded":1e308})", 200},
+      {R"({"error":9,"id_codeadded":77})", 200},
+  };
+  for (const auto& [reply, status] : refused) {
+    service.answer("PostYourKey", reply, status);
+    post();
+    EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << reply;
+    EXPECT_EQ(state().key, "0") << reply;
+    EXPECT_EQ(button("buttonkey")->uiTextValue, "PASTE CODE") << reply;
+    frames(40);
+    EXPECT_EQ(cooldown_text(state().timerm, state().timers), "600:00") << reply;  // not counting
+  }
+  EXPECT_EQ(service.bodies_of("PostYourKey").size(), std::size(refused));
+
+  service.answer("PostYourKey", R"({"error":3,"id_codeadded":77})");
+  post();
+  EXPECT_TRUE(toast_shown("CODE INSERTED"));
+  platform::SimpleIniFile mykeys;
+  mykeys.open(data_dir / "mykeys.ini");
+  EXPECT_EQ(mykeys.read("101", "key", ""), "ZX-99");
+  EXPECT_EQ(mykeys.read("101", "idkey", ""), "77");
+  EXPECT_EQ(mykeys.read("101", "giveaway", ""), "Starfall Tactics");
+  EXPECT_NEAR(mykeys.read_number("101", "temps", -1), record_minutes_now(), 1);
+  mykeys.close();
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "ZX-99");
+  frames(31);
+  EXPECT_EQ(cooldown_text(state().timerm, state().timers), "599:59");
+}
+
+TEST_F(ScreensTest, AResubmitThatFailsOffersTheResubmitButtonAgain) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  const double posted = record_minutes_now() - 700;
+  write_my_key("101", "Starfall Tactics", "https://starfall.test/", "KEY-1", posted, "12");
+  open_starfall();
+  frames(31);
+  ASSERT_NE(button("resubmit"), nullptr);
+  service.answer("PostYourKey", R"({"error":2})");
+  tap_button("resubmit");
+  settle_frame();
+  ASSERT_EQ(service.bodies_of("PostYourKey").size(), 1u);
+  frames(31);
+  EXPECT_TRUE(toast_shown("USER NOT VALID"));
+  EXPECT_EQ(state().resubmit, 1);
+  EXPECT_NE(button("resubmit"), nullptr);
+  EXPECT_EQ(button("buttonkey")->uiTextValue, "KEY-1");
+  platform::SimpleIniFile mykeys;
+  mykeys.open(data_dir / "mykeys.ini");
+  EXPECT_DOUBLE_EQ(mykeys.read_number("101", "temps", -1), posted);
+}
+
+TEST_F(ScreensTest, LoggedTextIsCutBetweenCharactersAndRepairedSoEveryPartOfTheAppCopesWithIt) {
+  // The cut at 250 falls on the first byte of an "é" when it counts bytes.
+  const std::string url = "https://x.test/" + std::string(234, 'a') + "\xC3\xA9\xC3\xA9";
+  write_log_entry(2, "Caf\xC3\xA9", "AB-12", url);
+  write_log_entry(3, "Broken \xFF\xFE", "CD-\xC3", "https://y.test/\xE2\x82");
+  frames(40);
+  tap_button("log");
+  frames(40);
+  tap(384, 80 + 65 + 30);  // entry 2, the second row
+  frames(40);
+  EXPECT_EQ(runtime->memory_clipboard()->text, "AB-12");
+  tap_button("buttonplayconfig");
+  ASSERT_EQ(runtime->recorded_urls()->asked.size(), 1u);
+  EXPECT_EQ(runtime->recorded_urls()->asked[0], url.substr(0, url.size() - 2));  // 250 characters
+  frames(120);
+  tap(384, 80 + 30);  // entry 3, bytes that are no UTF-8
+  EXPECT_EQ(runtime->memory_clipboard()->text, "CD-\xEF\xBF\xBD");
+
+  const std::string dump = (data_dir / "dump.json").string();
+  HeadlessScript script(*runtime);
+  ASSERT_TRUE(script.execute("clipboard \xFF\xC0 pasted"));
+  ASSERT_TRUE(script.execute("dump " + dump));
+  std::ifstream in(dump);
+  const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["screen"], "rm_config");
+}
+
+TEST_F(ScreensTest, ATypedCodeOver64CharactersIsNotValidAndARecordedOneIsCut) {
+  state().userid = "ann@example.com";
+  state().code = "pass";
+  save_settings();
+  open_starfall();
+  runtime->memory_clipboard()->text = "";
+  tap_button("buttonkey");
+  dialogs().answer_text(std::string(65, 'Z'));
+  frames(2);
+  EXPECT_EQ(state().key, "0");
+  EXPECT_TRUE(toast_shown("CODE PASTED IS NOT VALID"));
+  ASSERT_TRUE(runtime->settle(10));
+  EXPECT_TRUE(service.bodies_of("PostYourKey").empty());
+
+  write_my_key("101", "Starfall Tactics", "https://starfall.test/", std::string(1000, 'K'),
+               record_minutes_now(), "12");
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  EXPECT_EQ(state().key, std::string(80, 'K'));
+  EXPECT_EQ(button("buttonkey")->uiTextValue, std::string(80, 'K'));
+}
+
+TEST_F(ScreensTest, TheCodeLogPlaceholderCopiesNothing) {
+  runtime->memory_clipboard()->text = "MY-OWN-TEXT";
+  frames(40);
+  tap_button("log");
+  frames(40);
+  tap(384, 80 + 30);  // the only row: "Your Friend Codes"
+  frames(5);
+  EXPECT_EQ(runtime->memory_clipboard()->text, "MY-OWN-TEXT");
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_EQ(button("buttonplayconfig"), nullptr);
+  EXPECT_EQ(state().pucclickar, 1);
+}
+
+TEST_F(ScreensTest, WithoutTheSettingsFileTheCodeLogGoesOnAfterItsNewestEntry) {
+  for (int n = 2; n <= 6; ++n) write_log_entry(n, "Old", "OLD-" + std::to_string(n), "");
+  for (const bool garbled : {false, true}) {
+    if (garbled) {
+      std::ofstream(data_dir / settings_file_name, std::ios::binary) << "not a settings file";
+    } else {
+      std::filesystem::remove(data_dir / settings_file_name);
+    }
+    frames(40);
+    tap_button("allgames");
+    frames(40);
+    open_starfall();
+    frames(80);
+    tap(300, 262 + 50);  // copies AB-12
+    const std::vector<std::string> log = code_log_items();
+    ASSERT_EQ(log.size(), garbled ? 7u : 6u);
+    EXPECT_EQ(log[0], join_record("Starfall Tactics", "AB-12", "https://starfall.test/"));
+    EXPECT_EQ(log.back(), join_record("Old", "OLD-2", ""));
+  }
+}
+
+TEST_F(ScreensTest, EntriesPastNumber9999AreListedAndTheCounterNeverRunsOver) {
+  state().contador = 9999;
+  save_settings();
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  tap(300, 262 + 50);  // entry 10,000
+  EXPECT_EQ(state().contador, 10000);
+  frames(80);
+  tap_button("log");
+  frames(10);
+  ui::ui_listbox_ext* log = nullptr;
+  for (ui::ui_listbox_ext* l : scene().all<ui::ui_listbox_ext>())
+    if (l->uiControlName == "keyslog") log = l;
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->items.front(), join_record("Starfall Tactics", "AB-12", "https://starfall.test/"));
+
+  state().contador = std::numeric_limits<int>::max();
+  save_settings();
+  frames(40);
+  tap_button("allgames");
+  frames(40);
+  open_starfall();
+  tap(300, 262 + 50);
+  EXPECT_EQ(state().contador, std::numeric_limits<int>::max());
+  EXPECT_TRUE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
+  EXPECT_EQ(code_log_items().size(), 1u);  // entry 10,000 alone: nothing was written over
+}
+
+TEST_F(ScreensTest, ARecordThatCannotBeSavedIsToldAndADamagedOneIsKeptAside) {
+  // Files the app cannot write: it must say so rather than show only "CODE COPIED TO CLIPBOARD".
+  std::filesystem::create_directory(data_dir / "loog.ini");
+  std::filesystem::create_directory(data_dir / "tot.bin");
+  open_starfall();
+  tap(300, 262 + 50);
+  EXPECT_TRUE(toast_shown("CODE COPIED TO CLIPBOARD"));
+  EXPECT_TRUE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
+  std::filesystem::remove(data_dir / "loog.ini");
+  std::filesystem::remove(data_dir / "tot.bin");
+
+  // A log with parts that cannot be read is set aside whole before the new entry is written.
+  const std::string damaged = "[2]\nCode=Old<!--!>OLD-2<!--!>\n\x01\x02 junk\n[3\n";
+  std::ofstream(data_dir / "loog.ini", std::ios::binary) << damaged;
+  frames(320);  // the toasts of the first copy are gone
+  platform::debug_log().clear_recent();
+  tap(300, 262 + 165);  // copies CD-34
+  EXPECT_FALSE(toast_shown("COULD NOT SAVE IT ON THIS DEVICE!"));
+  std::ifstream aside(data_dir / "loog.ini.corrupt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+  const std::vector<std::string> log = code_log_items();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], join_record("Old", "OLD-2", ""));
+  bool warned = false;
+  for (const std::string& line : platform::debug_log().recent())
+    warned = warned || line.find("loog.ini.corrupt") != std::string::npos;
+  EXPECT_TRUE(warned);
 }
 
 TEST_F(ScreensTest, NavigationLeadsToEveryScreen) {

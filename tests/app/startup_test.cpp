@@ -1,6 +1,9 @@
 // The controller's start-up at every screen start and the settings file "tot.bin".
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+
 #include "app/control.h"
 #include "app/settings_file.h"
 #include "app_fixture.h"
@@ -74,6 +77,36 @@ TEST_F(StartupTest, AStoredKeyThatIsMissingKeepsItsStartUpValue) {
   EXPECT_EQ(state().contador, 9);
   EXPECT_EQ(state().code, "0");
   EXPECT_EQ(state().android, 1);
+}
+
+TEST_F(StartupTest, StoredNumbersAnIntCannotHoldCountAsMissing) {
+  platform::SodiumProtectedMap file(settings.settings_key);
+  file.save(data_dir / settings_file_name, {{"global.userid", 1e308},
+                                            {"global.code", std::string("pass")},
+                                            {"global.contador", std::nan("")},
+                                            {"global.android", 2147483648.0},
+                                            {"global.ios", 1e308},
+                                            {"global.windowsphone", 0.5}});
+  start_app();
+  EXPECT_EQ(state().userid, "1e+308");  // a number where a text belongs keeps its spelling
+  EXPECT_EQ(state().code, "pass");
+  EXPECT_EQ(state().contador, 1);
+  EXPECT_EQ(state().android, 1);
+  EXPECT_EQ(state().ios, 0);
+  EXPECT_EQ(state().windowsphone, 0);
+}
+
+TEST_F(StartupTest, TheTemporaryFilesOfAWriteThatWasKilledGoAtTheNextStart) {
+  for (const char* name :
+       {".loog.ini.tmp-Q1w2E3", ".tot.bin.tmp-a1b2c3", ".mykeys.ini.tmp-zzzzzz", "loog.ini"})
+    std::ofstream(data_dir / name) << "[2]\nCode=kept\n";
+  start_app();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir))
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+      left.push_back(entry.path().string());
+  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(std::filesystem::exists(data_dir / "loog.ini"));
 }
 
 TEST_F(StartupTest, AFileWrittenWithAnotherKeyIsNotRead) {

@@ -92,6 +92,25 @@ TEST_F(ToastTest, ShowKeyPicksASmallerFontForLongCodes) {
   }
 }
 
+TEST_F(ToastTest, ShowKeyCountsCharactersNotBytes) {
+  ui::ui_defaults* button = key_button();
+  const auto times = [](const std::string& c, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += c;
+    return out;
+  };
+  struct Case {
+    std::string text;
+    int font;
+  } cases[] = {
+      {times("\xC3\xA9", 26), 6}, {times("\xE6\x97\xA5", 30), 7}, {times("\xC3\xA9", 33), 8}};
+  for (const Case& c : cases) {
+    button->uiFont = 6;
+    show_key(c.text);
+    EXPECT_EQ(button->uiFont, c.font) << c.text;
+  }
+}
+
 TEST(ToastDrawing, PlateThenAGreyToWhiteCaptionAtTheToastsOpacity) {
   platform::AssetStore assets;
   ASSERT_TRUE(assets.load(platform::AssetStore::default_dir(), {}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace codeswap {
 namespace {
 
@@ -30,6 +32,25 @@ TEST(StringIsEmail, AcceptsOnlyTheAddressesOfTheRules) {
       {"ann@ex\xC3\xA9mple.com", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(string_is_email(c.text), c.expected) << c.text;
+}
+
+TEST(StringIsEmail, TakesNoAddressLongerThanTheServiceDoes) {
+  const std::string domain = "@example.com";
+  EXPECT_EQ(string_is_email(std::string(254 - domain.size(), 'a') + domain), 1);
+  EXPECT_EQ(string_is_email(std::string(255 - domain.size(), 'a') + domain), 0);
+}
+
+TEST(CodeCanBePosted, OneTo64AcceptableCharacters) {
+  struct Case {
+    std::string code;
+    bool ok;
+  } cases[] = {{"AB-12", true},
+               {"--", true},
+               {std::string(64, 'a'), true},
+               {"", false},
+               {std::string(65, 'a'), false},
+               {"AB 12", false}};
+  for (const Case& c : cases) EXPECT_EQ(code_can_be_posted(c.code), c.ok) << c.code;
 }
 
 TEST(CodeIsAcceptable, LettersDigitsDashesAndDotsOnly) {

@@ -53,4 +53,17 @@ TEST(AtomicFile, ReadingAMissingOrUnreadableFileGivesNothing) {
   EXPECT_EQ(read_whole_file(folder / "empty"), "");
 }
 
+TEST(AtomicFile, TheTemporaryFilesOfUnfinishedWritesAreRemoved) {
+  TempFolder folder;
+  for (const char* name : {".loog.ini.tmp-Ab12Cd", ".tot.bin.tmp-x1y2z3", ".loog.ini.tmp-short",
+                           "loog.ini", "notes.tmp-abcdef", ".hidden"}) {
+    ASSERT_TRUE(platform::write_file_atomically(folder / name, "x"));
+  }
+  EXPECT_EQ(platform::remove_stale_temporaries(folder.path()), 2);
+  EXPECT_EQ(
+      TempFolder::names_in(folder.path()),
+      (std::vector<std::string>{".hidden", ".loog.ini.tmp-short", "loog.ini", "notes.tmp-abcdef"}));
+  EXPECT_EQ(platform::remove_stale_temporaries(folder / "missing"), 0);
+}
+
 }  // namespace

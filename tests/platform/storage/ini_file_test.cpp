@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/storage/atomic_file.h"
 #include "tests/platform/storage/temp_folder.h"
 
@@ -123,6 +125,32 @@ TEST_F(IniFileTest, ReadsHandWrittenFilesAndSkipsGarbage) {
   EXPECT_EQ(again.read("5", "Code", ""), "Third");
 }
 
+TEST_F(IniFileTest, ADamagedFileIsMovedAsideBeforeItIsWrittenAgain) {
+  const std::string damaged = "[2]\nCode=Kept\nthis line means nothing\n[3\n";
+  ASSERT_TRUE(write_file_atomically(path, damaged));
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(writer.open(path));
+    EXPECT_EQ(writer.read("2", "Code", ""), "Kept");
+    ASSERT_TRUE(writer.write("4", "Code", "New"));
+    ASSERT_TRUE(writer.close());
+    // Once rewritten the file is whole, so the second round moves nothing more aside.
+    EXPECT_EQ(TempFolder::names_in(folder.path()),
+              (std::vector<std::string>{"loog.ini", "loog.ini.corrupt"}));
+  }
+  EXPECT_EQ(read_whole_file(folder / "loog.ini.corrupt"), damaged);
+  SimpleIniFile& ini = reopened();
+  EXPECT_EQ(ini.read("2", "Code", ""), "Kept");
+  EXPECT_EQ(ini.read("4", "Code", ""), "New");
+
+  // A second damaged file does not take the place of the first one set aside.
+  ASSERT_TRUE(write_file_atomically(path, "junk\n"));
+  ini.open(path);
+  ini.write("5", "Code", "x");
+  ASSERT_TRUE(ini.close());
+  EXPECT_EQ(TempFolder::names_in(folder.path()),
+            (std::vector<std::string>{"loog.ini", "loog.ini.corrupt", "loog.ini.corrupt.2"}));
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnlyWhenWritten) {
   const auto nested = folder.path() / "data" / "mykeys.ini";
   ASSERT_TRUE(reader.open(nested));
@@ -172,6 +200,14 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
   writer.write("2", "Code", "new");
   EXPECT_FALSE(writer.close());
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(IniFileTest, ListsEverySectionByTheNameItWasWrittenWith) {
+  writer.open(path);
+  for (const char* name : {"2", "10000", "odd]name", " spaced "}) writer.write(name, "Code", "x");
+  std::vector<std::string> names = reopened().sections();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{" spaced ", "10000", "2", "odd]name"}));
 }
 
 TEST_F(IniFileTest, RefusesEmptyNamesAndWritesWithoutAnOpenFile) {
