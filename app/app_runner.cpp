@@ -13,6 +13,7 @@
 #include "app/app_runtime.h"
 #include "app/headless_script.h"
 #include "app/stop_signals.h"
+#include "app/window_size.h"
 #include "platform/device/focus_and_pause.h"
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/input/sdl_event_pump.h"
@@ -67,16 +68,24 @@ int run_headless(AppRuntime& runtime, const AppSettings& settings) {
   return 0;
 }
 
-SDL_Window* open_window(double scale) {
+// A --scale wins; else the size the player left the window at, when the display still holds
+// it; else the screen fitted to the display.
+SDL_Window* open_window(double scale, const std::string& data_dir) {
   const int w = platform::Scene::default_width, h = platform::Scene::default_height;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, w, h};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, w, h};
+  SDL_Rect usable{0, 0, w, h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, w, h};
+  int width = 0, height = 0;
+  if (scale > 0) {
+    width = static_cast<int>(std::lround(w * scale)), height = static_cast<int>(std::lround(h * scale));
+  } else if (const auto saved = saved_window_size(data_dir);
+             saved && saved->width <= usable.w && saved->height <= usable.h) {
+    width = saved->width, height = saved->height;
+  } else {
     scale = std::min(0.92 * usable.w / w, 0.92 * usable.h / h);
     if (scale <= 0) scale = 0.5;
+    width = static_cast<int>(std::lround(w * scale)), height = static_cast<int>(std::lround(h * scale));
   }
-  return SDL_CreateWindow("codeswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)),
+  return SDL_CreateWindow("codeswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
@@ -121,7 +130,7 @@ int run_app(AppSettings settings) {
   }
   SDL_Window* window = nullptr;
   if (!settings.headless) {
-    window = open_window(settings.scale);
+    window = open_window(settings.scale, settings.data_dir);
     if (!window) {
       std::fprintf(stderr, "codeswap: cannot open a window (%s); try --headless\n", SDL_GetError());
       return 1;
@@ -136,7 +145,14 @@ int run_app(AppSettings settings) {
       code = window ? run_window(runtime, settings) : run_headless(runtime, settings);
     }
   }
-  if (window) SDL_DestroyWindow(window);
+  if (window) {
+    // Kept in its own file, written whole, so the next start opens the window as it was left.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+      save_window_size(settings.data_dir, WindowSize{width, height});
+    SDL_DestroyWindow(window);
+  }
   if (stop_requested()) {
     std::fprintf(stderr, "codeswap: stopped by signal %d\n", stop_signal());
     return 128 + stop_signal();

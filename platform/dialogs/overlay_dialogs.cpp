@@ -64,7 +64,12 @@ OverlayDialogs::OverlayDialogs(Scene& scene) : Dialogs(scene), scene_(scene) {
   scene_.add_layer(this, LayerPlace::top);
 }
 
-OverlayDialogs::~OverlayDialogs() { scene_.remove_layer(this); }
+OverlayDialogs::~OverlayDialogs() { leave_scene(); }
+
+void OverlayDialogs::leave_scene() {
+  if (on_scene_) scene_.remove_layer(this);
+  on_scene_ = false;
+}
 
 void OverlayDialogs::sync() {
   const PendingDialog* d = front();

@@ -24,6 +24,10 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
   explicit OverlayDialogs(Scene& scene);
   ~OverlayDialogs() override;
 
+  // Takes the overlay off the scene, for an owner that ends the scene before the dialogs (its
+  // instances may still ask for dialogs while they end); nothing is drawn after it.
+  void leave_scene();
+
   // Takes this frame's input for the overlay; true when a dialog was open and the input was
   // taken from the scene.
   bool handle_input(InputState& in);
@@ -51,6 +55,7 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
                    bool enabled, Button which, double fade) const;
 
   Scene& scene_;
+  bool on_scene_ = true;
   ModalInputGuard guard_;
   int shown_handle_ = 0;
   std::string field_;
