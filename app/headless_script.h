@@ -1,34 +1,32 @@
 #pragma once
-// Drives a headless app from a script, one command a line:
-//   wait N | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
-//   wheel up|down X Y | key TEXT | answer TEXT | answer-cancel | answer-yes | answer-no
-//   clipboard TEXT | background | settle | screenshot FILE | dump FILE | quit
-// Blank lines and lines starting with "#" are skipped. An unknown command or a bad argument
-// stops the run with a message naming the line.
+// Drives a headless app from a script: the scene's shared commands (wait, tap, press, move,
+// release, drag, wheel, key, answer..., quit) and the app's own:
+//   clipboard TEXT | background | settle | screenshot FILE | dump FILE
 
 #include <istream>
 #include <string>
+
+#include "platform/scene/scene_script.h"
 
 namespace codeswap {
 
 class AppRuntime;
 
-class HeadlessScript {
+class HeadlessScript : public platform::SceneScript {
  public:
-  explicit HeadlessScript(AppRuntime& runtime) : runtime_(runtime) {}
+  explicit HeadlessScript(AppRuntime& runtime);
   // Returns the exit code: 0 when every command ran.
-  int run(std::istream& in, const std::string& name);
-  // Runs one command line; false with a message in error() when it is not understood.
-  bool execute(const std::string& line);
-  bool quit_requested() const { return quit_; }
-  const std::string& error() const { return error_; }
+  int run(std::istream& in, const std::string& name) {
+    return SceneScript::run(in, name, "codeswap");
+  }
+
+ protected:
+  bool command(const std::string& name, const std::string& text) override;
+  void frame() override;
+  bool stopping() const override;
 
  private:
-  bool fail(std::string why);
-  void frames(int n);
   AppRuntime& runtime_;
-  bool quit_ = false;
-  std::string error_;
 };
 
 }  // namespace codeswap
