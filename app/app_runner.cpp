@@ -18,32 +18,12 @@
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/input/sdl_event_pump.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/render/sdl_session.h"
 #include "platform/scene/scene.h"
 
 namespace codeswap {
 namespace {
 
-struct SdlSession {
-  bool ok = false;
-  explicit SdlSession(bool headless) {
-    // The app handles SIGTERM and SIGINT itself (stop_signals.h).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (headless) {
-      // No display: SDL's dummy drivers, unless the caller chose others.
-      setenv("SDL_VIDEODRIVER", "dummy", 0);
-      setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
-    if (!ok) return;
-    IMG_Init(IMG_INIT_PNG);
-    TTF_Init();
-  }
-  ~SdlSession() {
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
-  }
-};
 
 int run_headless(AppRuntime& runtime, const AppSettings& settings) {
   runtime.start();
@@ -123,7 +103,7 @@ int run_window(AppRuntime& runtime, const AppSettings& settings) {
 
 int run_app(AppSettings settings) {
   install_stop_signals();
-  SdlSession sdl(settings.headless);
+  platform::SdlSession sdl(settings.headless, true);
   if (!sdl.ok) {
     std::fprintf(stderr, "codeswap: cannot start SDL: %s\n", SDL_GetError());
     return 1;
