@@ -15,6 +15,8 @@ find_package(Threads REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The service's PostgreSQL store, for more than one service process on one database.
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 if(CODESWAP_TESTS)
   find_package(GTest REQUIRED)
 endif()

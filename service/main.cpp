@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cerr << "codeswap-service: listening on " << options.config.listen << ", store "
-              << service.config().db_path << ", mail "
+              << service.store_location() << ", mail "
               << (service.config().smtp_url.empty() ? "to " + service.config().mail_outbox
                                                     : "by SMTP")
               << std::endl;

@@ -29,6 +29,8 @@ class ServiceRuntime {
   bool running() const { return server_->is_running(); }
 
   const ServiceConfig& config() const { return config_; }
+  // The SQLite file or the PostgreSQL URL (which never holds a password).
+  const std::string& store_location() const { return pool_->location; }
 
  private:
   ServiceConfig config_;

@@ -1,7 +1,7 @@
 #include "service/store/account_store.h"
 
 #include "service/secret_token.h"
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 #include "service/text/field_rules.h"
 
 namespace codeswap {
@@ -46,7 +46,7 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
     std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
     const std::function<bool()>& within_limits) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   MailRecord record;
   std::optional<std::int64_t> user_id;
   {
@@ -69,7 +69,10 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
   }
   const bool registered = !user_id;
   if (registered) {
-    connection->query("INSERT INTO users (email, created_at, last_mail_at) VALUES (?1, ?2, ?2)")
+    connection
+        ->query(
+            "INSERT INTO users (id, email, created_at, last_mail_at) "
+            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM users), ?1, ?2, ?2)")
         .bind(1, email)
         .bind(2, now)
         .run();
@@ -103,7 +106,7 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
 
 void AccountStore::withdraw_validation_mail(const MailRecord& record) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
       .bind(1, record.token_hash)
       .run();
@@ -140,7 +143,7 @@ AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& 
                                                              const std::string& pass_hash,
                                                              std::int64_t now) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   LinkOutcome outcome;
   std::int64_t expires_at = 0;
   {

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "service/store/sqlite/connection_pool.h"
+#include "service/store/connection_pool.h"
 
 namespace codeswap {
 

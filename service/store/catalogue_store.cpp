@@ -1,12 +1,12 @@
 #include "service/store/catalogue_store.h"
 
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 
 namespace codeswap {
 
 void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   connection->query("UPDATE games SET position = NULL").run();
   connection->query("DELETE FROM promotions").run();
   std::int64_t position = 0;
@@ -91,7 +91,7 @@ std::vector<CatalogueEntry> CatalogueStore::read_rows() {
   return rows;
 }
 
-std::optional<CatalogueEntry> CatalogueStore::find_listed_game(SqliteConnection& connection,
+std::optional<CatalogueEntry> CatalogueStore::find_listed_game(StoreConnection& connection,
                                                                std::int64_t id) {
   auto query = connection.query(
       "SELECT name, keytype, url, noreciprocal, nouniversal FROM games "

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "service/store/catalogue_entry.h"
-#include "service/store/sqlite/connection_pool.h"
+#include "service/store/connection_pool.h"
 
 namespace codeswap {
 
@@ -36,7 +36,7 @@ class CatalogueStore {
   void counts_changed() { ++version_; }
 
   // The listed game with this id, read inside the caller's transaction, or nothing.
-  static std::optional<CatalogueEntry> find_listed_game(SqliteConnection& connection,
+  static std::optional<CatalogueEntry> find_listed_game(StoreConnection& connection,
                                                         std::int64_t id);
 
  private:

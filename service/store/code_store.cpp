@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "service/store/catalogue_store.h"
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 
 namespace codeswap {
 
@@ -16,12 +16,12 @@ struct StoredCode {
   std::int64_t submitted_at = 0;
 };
 
-std::optional<StoredCode> read_code(SqliteQuery& query) {
+std::optional<StoredCode> read_code(StoreQuery& query) {
   if (!query.next()) return std::nullopt;
   return StoredCode{query.int64(0), query.int64(1), query.text(2), query.int64(3)};
 }
 
-std::optional<StoredCode> code_of_player(SqliteConnection& connection, std::int64_t game_id,
+std::optional<StoredCode> code_of_player(StoreConnection& connection, std::int64_t game_id,
                                          std::int64_t user_id) {
   auto query = connection.query(
       "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND user_id = ?2");
@@ -29,7 +29,7 @@ std::optional<StoredCode> code_of_player(SqliteConnection& connection, std::int6
   return read_code(query);
 }
 
-std::optional<StoredCode> code_by_text(SqliteConnection& connection, std::int64_t game_id,
+std::optional<StoredCode> code_by_text(StoreConnection& connection, std::int64_t game_id,
                                        const std::string& code) {
   auto query = connection.query(
       "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND code = ?2");
@@ -38,7 +38,7 @@ std::optional<StoredCode> code_by_text(SqliteConnection& connection, std::int64_
 }
 
 // Writers hold the write lock, so the next order number is unique.
-std::int64_t next_list_order(SqliteConnection& connection) {
+std::int64_t next_list_order(StoreConnection& connection) {
   auto query = connection.query("SELECT COALESCE(MAX(list_order), 0) + 1 FROM codes");
   query.next();
   return query.int64(0);
@@ -46,11 +46,12 @@ std::int64_t next_list_order(SqliteConnection& connection) {
 
 // The demo player's account, created validated on first use. It has no pass and never gets
 // one: passes come only from validation links, which are only mailed to addresses.
-std::int64_t demo_player_id(SqliteConnection& connection, const std::string& player,
+std::int64_t demo_player_id(StoreConnection& connection, const std::string& player,
                             std::int64_t now) {
   connection
       .query(
-          "INSERT INTO users (email, validated, created_at, last_mail_at) VALUES (?1, 1, ?2, 0) "
+          "INSERT INTO users (id, email, validated, created_at, last_mail_at) "
+          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM users), ?1, 1, ?2, 0) "
           "ON CONFLICT (email) DO UPDATE SET validated = 1")
       .bind(1, player)
       .bind(2, now)
@@ -128,7 +129,7 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
                                        const std::string& code, bool repost, std::int64_t now,
                                        std::int64_t cooldown_seconds) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   if (!CatalogueStore::find_listed_game(*connection, game_id)) return {};
   const auto own = code_of_player(*connection, game_id, user_id);
   const auto same = code_by_text(*connection, game_id, code);
@@ -141,8 +142,8 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
   if (!own) {
     connection
         ->query(
-            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)")
+            "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) "
+            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM codes), ?1, ?2, ?3, ?4, ?5)")
         .bind(1, game_id)
         .bind(2, user_id)
         .bind(3, code)
@@ -184,7 +185,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
   DemoPlacement placement;
   if (codes.empty()) return placement;
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   std::unordered_map<std::string, std::int64_t> players;
   for (const auto& demo : codes) {
     auto [player, added] = players.try_emplace(demo.player, 0);
@@ -205,8 +206,8 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
     }
     connection
         ->query(
-            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)")
+            "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) "
+            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM codes), ?1, ?2, ?3, ?4, ?5)")
         .bind(1, demo.game_id)
         .bind(2, user_id)
         .bind(3, demo.code)
@@ -226,7 +227,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
 CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,
                                              std::int64_t code_id, std::int64_t now) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   {
     auto query = connection->query(
         "SELECT 1 FROM codes c JOIN games g ON g.id = c.game_id "
@@ -235,7 +236,9 @@ CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_
     if (!query.next()) return CopyResult::NoCode;
   }
   connection
-      ->query("INSERT OR IGNORE INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3)")
+      ->query(
+          "INSERT INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3) "
+          "ON CONFLICT DO NOTHING")
       .bind(1, copier_id)
       .bind(2, code_id)
       .bind(3, now)

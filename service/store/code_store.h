@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "service/store/catalogue_store.h"
+#include "service/store/connection_pool.h"
 #include "service/store/demo_code.h"
-#include "service/store/sqlite/connection_pool.h"
 
 namespace codeswap {
 

@@ -1,8 +1,8 @@
 // An address is one mailbox whatever the case it is written in: one account, one mail interval,
 // one set of passes, one posting limit.
 
+#include "service/store/schema_version.h"
 #include "service/store/sqlite/sqlite_connection.h"
-#include "service/store/sqlite/store_schema.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "service/store/catalogue_file.h"
+#include "service/store/schema_version.h"
 #include "service/store/sqlite/sqlite_connection.h"
-#include "service/store/sqlite/store_schema.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {

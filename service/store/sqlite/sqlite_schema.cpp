@@ -1,11 +1,11 @@
-#include "service/store/sqlite/store_schema.h"
+#include "service/store/sqlite/sqlite_schema.h"
 
 #include <sqlite3.h>
 
 #include <string>
 
 #include "service/store/sqlite/sqlite_error.h"
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 
 namespace codeswap {
 
@@ -81,15 +81,15 @@ CREATE INDEX users_email_nocase ON users(email COLLATE NOCASE);
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);
 
-int user_version(SqliteConnection& connection) {
+int user_version(StoreConnection& connection) {
   auto query = connection.query("PRAGMA user_version");
   return query.next() ? static_cast<int>(query.int64(0)) : 0;
 }
 
 }  // namespace
 
-void apply_store_schema(SqliteConnection& connection) {
-  SqliteTransaction transaction(connection, SqliteTransaction::Kind::Write);
+void apply_sqlite_schema(StoreConnection& connection) {
+  StoreTransaction transaction(connection, TransactionKind::Write);
   const int version = user_version(connection);
   if (version > kStoreSchemaVersion) {
     throw SqliteError(SQLITE_ERROR, "the store has schema version " + std::to_string(version) +
