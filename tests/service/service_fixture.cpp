@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "common/request_digest.h"
+#include "service/store/postgres/postgres_connection.h"
 #include "service/store/sqlite/sqlite_connection.h"
+#include "tests/service/postgres_server_fixture.h"
 #include "tests/service/raw_client_fixture.h"
 
 namespace codeswap {
@@ -63,6 +65,9 @@ void ServiceFixture::SetUp() {
   config.catalogue_file = catalogue.string();
   config.access_log = false;
   config.threads = 8;
+  if (store_engine == StoreEngine::Postgres) {
+    config.database_url = PostgresTestServer::instance().new_database();
+  }
   start();
 }
 
@@ -276,12 +281,43 @@ std::string ServiceFixture::validated_pass(const std::string& email) {
   return validated.json.value("codi", std::string());
 }
 
-std::int64_t ServiceFixture::count(const std::string& sql) const {
-  SqliteConnection connection(
+void ServiceFixture::use_fresh_store(const std::string& name) {
+  config.data_dir = (folder / name).string();
+  config.db_path.clear();
+  if (store_engine == StoreEngine::Postgres) {
+    config.database_url = PostgresTestServer::instance().new_database();
+  }
+}
+
+std::unique_ptr<StoreConnection> ServiceFixture::open_store() const {
+  if (store_engine == StoreEngine::Postgres) {
+    return std::make_unique<PostgresConnection>(config.database_url);
+  }
+  return std::make_unique<SqliteConnection>(
       config.db_path.empty() ? (std::filesystem::path(config.data_dir) / "codeswap.db").string()
                              : config.db_path);
-  auto query = connection.query(sql);
+}
+
+std::int64_t ServiceFixture::count(const std::string& sql) const {
+  const auto connection = open_store();
+  auto query = connection->query(sql);
   return query.next() ? query.int64(0) : -1;
+}
+
+std::int64_t ServiceFixture::schema_version() const {
+  return count(store_engine == StoreEngine::Postgres ? "SELECT version FROM store_version"
+                                                     : "PRAGMA user_version");
+}
+
+void ServiceFixture::set_schema_version(int version) {
+  const std::string sql = store_engine == StoreEngine::Postgres
+                              ? "UPDATE store_version SET version = " + std::to_string(version)
+                              : "PRAGMA user_version=" + std::to_string(version);
+  open_store()->execute(sql.c_str());
+}
+
+std::string store_engine_name(const ::testing::TestParamInfo<StoreEngine>& info) {
+  return info.param == StoreEngine::Postgres ? "Postgres" : "Sqlite";
 }
 
 }  // namespace codeswap

@@ -20,6 +20,7 @@
 #include "service/clock.h"
 #include "service/service_config.h"
 #include "service/service_runtime.h"
+#include "service/store/store_connection.h"
 
 namespace codeswap {
 
@@ -28,6 +29,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // The app's value encoding.
 std::string form_encode(const std::string& value);
 std::string form_body(const Pairs& pairs);
+
+enum class StoreEngine { Sqlite, Postgres };
 
 class ServiceFixture : public ::testing::Test {
  protected:
@@ -40,6 +43,9 @@ class ServiceFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The engine of the store, set before SetUp: the file in the data folder, or a fresh
+  // database on the tests' own PostgreSQL server.
+  StoreEngine store_engine = StoreEngine::Sqlite;
   // The configuration the next start() uses; tests change it before starting again.
   ServiceConfig config;
   ManualClock clock;
@@ -87,8 +93,15 @@ class ServiceFixture : public ::testing::Test {
   // pass, as the app and its player would.
   std::string validated_pass(const std::string& email);
 
-  // Runs a counting query on the store file.
+  // Points the next start() at a new, empty store (the data folder moves to folder/name).
+  void use_fresh_store(const std::string& name);
+  // A connection of the tests' own to the store the service uses.
+  std::unique_ptr<StoreConnection> open_store() const;
+  // Runs a counting query on the store.
   std::int64_t count(const std::string& sql) const;
+  // The schema version the store records, and a way to write another one.
+  std::int64_t schema_version() const;
+  void set_schema_version(int version);
 
   int port = 0;
 
@@ -96,5 +109,20 @@ class ServiceFixture : public ::testing::Test {
   std::unique_ptr<ServiceRuntime> runtime_;
   std::thread server_thread_;
 };
+
+// A suite that runs on every store engine: derive its fixture from OnEveryStore<>, write its
+// tests with TEST_P, and instantiate it with CODESWAP_ON_EVERY_STORE(Suite).
+template <typename Base = ServiceFixture>
+class OnEveryStore : public Base, public ::testing::WithParamInterface<StoreEngine> {
+ protected:
+  OnEveryStore() { this->store_engine = GetParam(); }
+};
+
+std::string store_engine_name(const ::testing::TestParamInfo<StoreEngine>& info);
+
+#define CODESWAP_ON_EVERY_STORE(suite)                                                    \
+  INSTANTIATE_TEST_SUITE_P(Store, suite,                                                  \
+                           ::testing::Values(StoreEngine::Sqlite, StoreEngine::Postgres), \
+                           store_engine_name)
 
 }  // namespace codeswap

@@ -52,8 +52,8 @@ StoreStatement& PostgresConnection::statement(const std::string& sql) {
   if (it == statements_.end()) {
     std::string name = "s" + std::to_string(statements_.size() + 1);
     guarded([&] { connection_.prepare(name, postgres_sql(sql)); });
-    it = statements_.emplace(sql, std::make_unique<PostgresStatement>(*this, std::move(name)))
-             .first;
+    it =
+        statements_.emplace(sql, std::make_unique<PostgresStatement>(*this, std::move(name))).first;
   }
   return *it->second;
 }

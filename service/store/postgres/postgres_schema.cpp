@@ -72,7 +72,7 @@ DELETE FROM validation_tokens;
     // SQLite's NOCASE folds ASCII letters alone; addresses are ASCII, so a collation that
     // ignores case (and nothing else) compares them the same way.
     R"sql(
-CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
 CREATE INDEX users_email_nocase ON users(email COLLATE nocase);
 )sql",
 };
