@@ -57,6 +57,12 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
     accounts_ = std::make_unique<AccountStore>(*pool_);
     codes_ = std::make_unique<CodeStore>(*pool_, *catalogue_);
+    if (!on_sqlite) {
+      changes_ = std::make_unique<PostgresChangeListener>(config_.database_url, [this] {
+        codes_->changed_elsewhere();
+        catalogue_->counts_changed();
+      });
+    }
     if (!config_.catalogue_file.empty()) {
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
       if (!file.error.empty()) throw std::runtime_error(file.error);
@@ -77,9 +83,11 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   }
   if (config_.smtp_url.empty()) make_private_folder(config_.mail_outbox);
   mailer_ = make_mailer(config_, log_);
-  limits_ = std::make_unique<RequestLimits>(clock, config_);
-  context_ = std::make_unique<ServiceContext>(ServiceContext{
-      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_, *limits_});
+  // Several instances share one PostgreSQL store: their limits count there, together.
+  limits_ = std::make_unique<RequestLimits>(clock, config_,
+                                            config_.database_url.empty() ? nullptr : pool_.get());
+  context_ = std::make_unique<ServiceContext>(
+      ServiceContext{config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, *limits_});
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;

@@ -38,6 +38,7 @@ void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
     }
     ++position;
   }
+  connection->announce_change();
   transaction.commit();
   counts_changed();
 }

@@ -151,6 +151,7 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
         .bind(5, next_list_order(*connection))
         .run();
     outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
+    connection->announce_change();
     transaction.commit();
     ++version_;
     catalogue_.counts_changed();
@@ -175,6 +176,7 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
     }
     outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
   }
+  connection->announce_change();
   transaction.commit();
   ++version_;
   return outcome;
@@ -216,6 +218,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
         .run();
     ++placement.placed;
   }
+  if (placement.placed + placement.replaced > 0) connection->announce_change();
   transaction.commit();
   if (placement.placed + placement.replaced > 0) {
     ++version_;

@@ -63,6 +63,9 @@ class CodeStore {
   // nothing. The games must be in the store.
   DemoPlacement place_demo_codes(const std::vector<DemoCode>& codes, std::int64_t now);
 
+  // Another service instance changed codes: the kept lists are read again.
+  void changed_elsewhere() { ++version_; }
+
   // Records, once, that the player copied this code of this game.
   CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,
                          std::int64_t now);

@@ -4,6 +4,6 @@
 
 namespace codeswap {
 
-inline constexpr int kStoreSchemaVersion = 3;
+inline constexpr int kStoreSchemaVersion = 4;
 
 }  // namespace codeswap

@@ -15,10 +15,12 @@ class StoreStatement {
   virtual ~StoreStatement() = default;
   virtual void bind(int index, std::int64_t value) = 0;
   virtual void bind(int index, std::string_view text) = 0;
+  virtual void bind(int index, double value) = 0;
   // True while there is a row to read; false when done. Throws StoreError on failure.
   virtual bool next() = 0;
   virtual std::int64_t int64(int column) const = 0;
   virtual std::string text(int column) const = 0;
+  virtual double real(int column) const = 0;
   virtual bool is_null(int column) const = 0;
   // Leaves the statement clean for its next use: no bindings, no rows.
   virtual void reset() = 0;
@@ -40,6 +42,14 @@ class StoreQuery {
     statement_.bind(index, text);
     return *this;
   }
+  StoreQuery& bind(int index, const char* text) { return bind(index, std::string_view(text)); }
+  StoreQuery& bind(int index, const std::string& text) {
+    return bind(index, std::string_view(text));
+  }
+  StoreQuery& bind(int index, double value) {
+    statement_.bind(index, value);
+    return *this;
+  }
   bool next() { return statement_.next(); }
   // Runs a statement that returns no rows.
   void run() {
@@ -48,6 +58,7 @@ class StoreQuery {
   }
   std::int64_t int64(int column) const { return statement_.int64(column); }
   std::string text(int column) const { return statement_.text(column); }
+  double real(int column) const { return statement_.real(column); }
   bool is_null(int column) const { return statement_.is_null(column); }
 
  private:
@@ -71,6 +82,10 @@ class StoreConnection {
   virtual void commit() = 0;
   // Never throws: the transaction may be gone already.
   virtual void rollback() noexcept = 0;
+  // Inside a write transaction that changed codes or the catalogue: tells every other service
+  // instance on the store, once the transaction commits, that what it keeps is out of date.
+  // Nothing to do where one process owns the store.
+  virtual void announce_change() {}
   // False once the connection is lost; the pool then drops it instead of keeping it.
   virtual bool usable() const { return true; }
 

@@ -86,7 +86,7 @@ TEST_P(ValidationPath, MailLinkAndPassWindow) {
   ASSERT_EQ(second.json["valid"], 1);
   const std::string second_pass = second.json["codi"];
   EXPECT_NE(second_pass, pass);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 2);  // nobody fetched the second: it never was
   EXPECT_EQ(list_codes(email, pass, "101").status, 200);
   EXPECT_EQ(list_codes(email, second_pass, "101").status, 200);
   EXPECT_EQ(post_key(email, second_pass, "101", "CODE-1", "0").json["error"], 1);

@@ -102,6 +102,10 @@ void PostgresConnection::rollback() noexcept {
   transaction_.reset();
 }
 
+void PostgresConnection::announce_change() {
+  execute((std::string("NOTIFY ") + kChangeChannel).c_str());
+}
+
 bool PostgresConnection::usable() const { return connection_.is_open(); }
 
 }  // namespace codeswap

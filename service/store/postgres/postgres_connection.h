@@ -29,6 +29,7 @@ class PostgresConnection : public StoreConnection {
   void commit() override;
   void rollback() noexcept override;
   bool usable() const override;
+  void announce_change() override;
 
   // Runs a prepared statement in the open transaction, or on its own.
   pqxx::result run_prepared(const std::string& name, const std::vector<std::string>& parameters);
@@ -41,6 +42,9 @@ class PostgresConnection : public StoreConnection {
   std::unique_ptr<pqxx::work> transaction_;
   std::unordered_map<std::string, std::unique_ptr<PostgresStatement>> statements_;
 };
+
+// The channel on which instances announce changes to codes and the catalogue.
+inline constexpr const char* kChangeChannel = "codeswap_changes";
 
 // The store's SQL in PostgreSQL's spelling: ?N parameters become $N.
 std::string postgres_sql(const std::string& sql);

@@ -75,6 +75,22 @@ DELETE FROM validation_tokens;
 CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
 CREATE INDEX users_email_nocase ON users(email COLLATE nocase);
 )sql",
+    R"sql(
+CREATE TABLE IF NOT EXISTS pass_windows (
+  user_id BIGINT PRIMARY KEY REFERENCES users(id),
+  client TEXT NOT NULL,
+  open_until BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS rate_buckets (
+  name TEXT NOT NULL,
+  key TEXT NOT NULL,
+  tokens DOUBLE PRECISION NOT NULL,
+  updated BIGINT NOT NULL,
+  full_at BIGINT NOT NULL,             -- refilled by then: forgotten
+  PRIMARY KEY (name, key)
+);
+CREATE INDEX IF NOT EXISTS rate_buckets_full ON rate_buckets(name, full_at);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

@@ -1,5 +1,7 @@
 #include "service/store/postgres/postgres_statement.h"
 
+#include <charconv>
+
 #include "service/store/postgres/postgres_connection.h"
 
 namespace codeswap {
@@ -15,6 +17,13 @@ void PostgresStatement::bind(int index, std::int64_t value) {
 }
 
 void PostgresStatement::bind(int index, std::string_view text) { parameter(index) = text; }
+
+void PostgresStatement::bind(int index, double value) {
+  // Every digit that tells doubles apart, so that the value read back is the one written.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  parameter(index).assign(text, written.ptr);
+}
 
 bool PostgresStatement::next() {
   if (!ran_) {
@@ -35,6 +44,11 @@ std::int64_t PostgresStatement::int64(int column) const {
 std::string PostgresStatement::text(int column) const {
   const auto field = rows_[row_][column];
   return field.is_null() ? std::string() : std::string(field.c_str(), field.size());
+}
+
+double PostgresStatement::real(int column) const {
+  const auto field = rows_[row_][column];
+  return field.is_null() ? 0 : field.as<double>();
 }
 
 bool PostgresStatement::is_null(int column) const { return rows_[row_][column].is_null(); }

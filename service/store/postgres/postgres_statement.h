@@ -21,9 +21,11 @@ class PostgresStatement : public StoreStatement {
 
   void bind(int index, std::int64_t value) override;
   void bind(int index, std::string_view text) override;
+  void bind(int index, double value) override;
   bool next() override;
   std::int64_t int64(int column) const override;
   std::string text(int column) const override;
+  double real(int column) const override;
   bool is_null(int column) const override;
   void reset() override;
 

@@ -77,6 +77,25 @@ DELETE FROM validation_tokens;
     R"sql(
 CREATE INDEX users_email_nocase ON users(email COLLATE NOCASE);
 )sql",
+    // The pass window lives in the store, so that any instance can hand out the pass of a link
+    // another opened. It holds no pass: the pass is drawn when the app fetches it. The rate
+    // limits of several instances share their buckets here too.
+    R"sql(
+CREATE TABLE IF NOT EXISTS pass_windows (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id),
+  client TEXT NOT NULL,
+  open_until INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS rate_buckets (
+  name TEXT NOT NULL,
+  key TEXT NOT NULL,
+  tokens REAL NOT NULL,
+  updated INTEGER NOT NULL,
+  full_at INTEGER NOT NULL,             -- refilled by then: forgotten
+  PRIMARY KEY (name, key)
+);
+CREATE INDEX IF NOT EXISTS rate_buckets_full ON rate_buckets(name, full_at);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

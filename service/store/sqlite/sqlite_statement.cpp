@@ -24,6 +24,10 @@ void SqliteStatement::bind(int index, std::string_view text) {
                           SQLITE_TRANSIENT));
 }
 
+void SqliteStatement::bind(int index, double value) {
+  check(sqlite3_bind_double(statement_, index, value));
+}
+
 bool SqliteStatement::next() {
   const int result = sqlite3_step(statement_);
   if (result == SQLITE_ROW) return true;
@@ -41,6 +45,8 @@ std::string SqliteStatement::text(int column) const {
   return data ? std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size))
               : std::string();
 }
+
+double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_, column); }
 
 bool SqliteStatement::is_null(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
