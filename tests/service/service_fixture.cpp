@@ -102,7 +102,7 @@ void ServiceFixture::stop() {
   runtime_.reset();
 }
 
-ServiceFixture::Reply ServiceFixture::post(const std::string& body) {
+ServiceFixture::Reply ServiceFixture::post_to(int port, const std::string& body) {
   httplib::Client client("127.0.0.1", port);
   const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
   Reply reply;
@@ -165,8 +165,8 @@ Pairs ServiceFixture::head(const std::string& action) {
 
 ServiceFixture::Reply ServiceFixture::get_list() { return post(form_body(head("GetList"))); }
 
-ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const std::string& pass,
-                                                 const std::string& regal) {
+std::string ServiceFixture::list_codes_body(const std::string& email, const std::string& pass,
+                                            const std::string& regal) {
   Pairs pairs = head("ListFriendCodes");
   pairs.insert(pairs.end(), {{"email", email},
                              {"pass", pass},
@@ -174,7 +174,12 @@ ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const
                              {"noreciprocal", "0"},
                              {"nouniversal", "0"},
                              {"a", read_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
+}
+
+ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const std::string& pass,
+                                                 const std::string& regal) {
+  return post(list_codes_body(email, pass, regal));
 }
 
 std::string ServiceFixture::check_email_body(const std::string& email) {
@@ -206,11 +211,10 @@ ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const s
   return post(post_key_body(email, pass, regal, key, repost));
 }
 
-ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
-                                               const std::string& regal, const std::string& keyadd,
-                                               const std::string& keyadded,
-                                               const std::string& added,
-                                               const std::string& reciprocal) {
+std::string ServiceFixture::add_code_body(const std::string& email, const std::string& pass,
+                                          const std::string& regal, const std::string& keyadd,
+                                          const std::string& keyadded, const std::string& added,
+                                          const std::string& reciprocal) {
   Pairs pairs = head("AddFriendCode");
   pairs.insert(pairs.end(), {{"email", email},
                              {"pass", pass},
@@ -220,7 +224,15 @@ ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const s
                              {"added", added},
                              {"reciprocal", reciprocal},
                              {"a", write_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
+}
+
+ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
+                                               const std::string& regal, const std::string& keyadd,
+                                               const std::string& keyadded,
+                                               const std::string& added,
+                                               const std::string& reciprocal) {
+  return post(add_code_body(email, pass, regal, keyadd, keyadded, added, reciprocal));
 }
 
 std::vector<std::filesystem::path> ServiceFixture::outbox() const {

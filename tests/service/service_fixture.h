@@ -57,7 +57,9 @@ class ServiceFixture : public ::testing::Test {
   // Turns every mail and post limit off, for tests of many players from one client.
   static void lift_limits(ServiceConfig& config);
 
-  Reply post(const std::string& body);
+  Reply post(const std::string& body) { return post_to(port, body); }
+  // POST /work.php to the service on another port (another instance); safe from any thread.
+  static Reply post_to(int port, const std::string& body);
   Reply get(const std::string& target);
   Reply head_request(const std::string& target);
   // POST /work.php from another loopback source address (any 127.x.y.z), over a socket bound to
@@ -68,6 +70,8 @@ class ServiceFixture : public ::testing::Test {
   static Pairs head(const std::string& action);
   Reply get_list();
   Reply list_codes(const std::string& email, const std::string& pass, const std::string& regal);
+  static std::string list_codes_body(const std::string& email, const std::string& pass,
+                                     const std::string& regal);
   Reply check_email(const std::string& email);
   static std::string check_email_body(const std::string& email);
   static std::string post_key_body(const std::string& email, const std::string& pass,
@@ -78,6 +82,10 @@ class ServiceFixture : public ::testing::Test {
   Reply add_code(const std::string& email, const std::string& pass, const std::string& regal,
                  const std::string& keyadd, const std::string& keyadded, const std::string& added,
                  const std::string& reciprocal);
+  static std::string add_code_body(const std::string& email, const std::string& pass,
+                                   const std::string& regal, const std::string& keyadd,
+                                   const std::string& keyadded, const std::string& added,
+                                   const std::string& reciprocal);
 
   // Mail files in the outbox, oldest first.
   std::vector<std::filesystem::path> outbox() const;

@@ -111,7 +111,9 @@ TEST(ServiceOptions, DatabaseUrlNamesAPostgresStoreWithoutAPassword) {
   for (const auto& c : cases) {
     const auto options = parse({"--database-url", c.url});
     EXPECT_EQ(options.run, c.accepted) << c.url;
-    if (c.accepted) EXPECT_EQ(options.config.database_url, c.url);
+    if (c.accepted) {
+      EXPECT_EQ(options.config.database_url, c.url);
+    }
   }
   ScopedEnv env;
   env.set("CODESWAP_SERVICE_DATABASE_URL", "postgresql://db.example.org/from-env");
