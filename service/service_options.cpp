@@ -127,6 +127,8 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
                  "(repeatable)")
       ->envname("CODESWAP_SERVICE_TRUSTED_PROXY")
       ->delimiter(',');
+  app.add_option("--copy-store-to", options.copy_store_to,
+                 "copy the SQLite store (--db) into this empty PostgreSQL database and exit");
   bool quiet = false;
   app.add_flag("--quiet", quiet, "no access log")->envname("CODESWAP_SERVICE_QUIET");
 
@@ -142,6 +144,9 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
 
   std::string problem = check_salts(c.salts);
   if (problem.empty() && !c.database_url.empty()) problem = database_url_problem(c.database_url);
+  if (problem.empty() && !options.copy_store_to.empty()) {
+    problem = database_url_problem(options.copy_store_to, "--copy-store-to");
+  }
   if (problem.empty() && !parse_listen_address(c.listen)) problem = "--listen must be host:port";
   if (problem.empty() && c.threads < 1) problem = "--threads must be at least 1";
   if (problem.empty() && c.max_codes < 1) problem = "--max-codes must be at least 1";

@@ -4,7 +4,7 @@
 
 namespace codeswap {
 
-std::string database_url_problem(const std::string& url) {
+std::string database_url_problem(const std::string& url, const std::string& flag) {
   std::string_view rest = url;
   bool scheme = false;
   for (const std::string_view prefix : {"postgresql://", "postgres://"}) {
@@ -14,7 +14,7 @@ std::string database_url_problem(const std::string& url) {
       break;
     }
   }
-  if (!scheme) return "--database-url must start with postgresql://";
+  if (!scheme) return flag + " must start with postgresql://";
   const auto query = rest.find('?');
   const std::string_view authority = rest.substr(0, std::min(rest.find('/'), query));
   const auto at = authority.rfind('@');
@@ -32,7 +32,7 @@ std::string database_url_problem(const std::string& url) {
     }
   }
   if (password_in_user_info || password_parameter) {
-    return "--database-url must not hold a password: set PGPASSWORD or use a .pgpass file";
+    return flag + " must not hold a password: set PGPASSWORD or use a .pgpass file";
   }
   return {};
 }

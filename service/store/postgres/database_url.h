@@ -6,7 +6,8 @@
 
 namespace codeswap {
 
-// What is wrong with the URL for the operator, or empty when it will do.
-std::string database_url_problem(const std::string& url);
+// What is wrong with the URL given with `flag`, for the operator, or empty when it will do.
+std::string database_url_problem(const std::string& url,
+                                 const std::string& flag = "--database-url");
 
 }  // namespace codeswap
