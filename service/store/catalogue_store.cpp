@@ -56,8 +56,26 @@ CatalogueStore::Rows CatalogueStore::list() {
   if (version >= rows_version_) {
     rows_ = rows;
     rows_version_ = version;
+    text_.reset();
   }
   return rows;
+}
+
+std::shared_ptr<const std::string> CatalogueStore::written(Writer write) {
+  const std::uint64_t version = version_.load();
+  {
+    std::lock_guard lock(mutex_);
+    if (text_ && rows_version_ == version && writer_ == write) return text_;
+  }
+  const Rows rows = list();
+  auto text = std::make_shared<const std::string>(write(*rows));
+  std::lock_guard lock(mutex_);
+  // Kept only with the rows it was written from.
+  if (rows_ == rows) {
+    writer_ = write;
+    text_ = text;
+  }
+  return text;
 }
 
 std::optional<CatalogueEntry> CatalogueStore::find_listed_game(std::int64_t id) {

@@ -64,65 +64,87 @@ std::int64_t demo_player_id(StoreConnection& connection, const std::string& play
 
 }  // namespace
 
-CodeStore::Codes CodeStore::top_codes(std::int64_t game_id, int limit) {
+CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter write) {
   // The version is read before the rows, so rows read while a post commits are never kept
   // under the newer version.
   const std::uint64_t version = version_.load();
   {
     std::lock_guard lock(kept_mutex_);
     const auto it = kept_.find(game_id);
-    if (it != kept_.end() && it->second.version == version && it->second.limit == limit) {
-      return it->second.codes;
+    if (it != kept_.end() && it->second.version == version && it->second.limit == limit &&
+        it->second.rows->write == write) {
+      return it->second.rows;
     }
   }
-  std::vector<ListedCode> codes;
+  auto rows = std::make_shared<KeptRows>();
+  rows->write = write;
   {
     auto connection = pool_.acquire();
     auto query = connection->query(
         "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
     query.bind(1, game_id).bind(2, std::int64_t{limit});
     while (query.next()) {
-      codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
+      rows->codes.push_back(
+          ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
     }
   }
-  auto kept = std::make_shared<const std::vector<ListedCode>>(std::move(codes));
+  for (const auto& code : rows->codes)
+    rows->text.push_back({write(code, false), write(code, true)});
   std::lock_guard lock(kept_mutex_);
   KeptList& entry = kept_[game_id];
-  if (version >= entry.version) entry = KeptList{version, limit, kept};
-  return kept;
+  if (version >= entry.version) entry = KeptList{version, limit, rows};
+  return rows;
 }
 
-std::vector<std::int64_t> CodeStore::copiers_of_own_code(std::int64_t game_id,
-                                                         std::int64_t user_id) {
-  auto connection = pool_.acquire();
-  auto query = connection->query(
-      "SELECT cp.copier_id FROM codes mine JOIN copies cp ON cp.code_id = mine.id "
-      "WHERE mine.game_id = ?1 AND mine.user_id = ?2");
-  query.bind(1, game_id).bind(2, user_id);
-  std::vector<std::int64_t> copiers;
-  while (query.next()) copiers.push_back(query.int64(0));
+CodeStore::Copiers CodeStore::copiers_of_own_code(std::int64_t game_id, std::int64_t user_id) {
+  const std::uint64_t version = copies_version_.load();
+  const auto key = std::pair(game_id, user_id);
+  {
+    std::lock_guard lock(kept_mutex_);
+    const auto it = kept_copiers_.find(key);
+    if (it != kept_copiers_.end() && it->second.first == version) return it->second.second;
+  }
+  auto copiers = std::make_shared<std::vector<std::int64_t>>();
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT cp.copier_id FROM codes mine JOIN copies cp ON cp.code_id = mine.id "
+        "WHERE mine.game_id = ?1 AND mine.user_id = ?2");
+    query.bind(1, game_id).bind(2, user_id);
+    while (query.next()) copiers->push_back(query.int64(0));
+  }
+  std::sort(copiers->begin(), copiers->end());
+  constexpr std::size_t kMostKept = 100000;
+  std::lock_guard lock(kept_mutex_);
+  if (kept_copiers_.size() >= kMostKept) kept_copiers_.clear();
+  auto& entry = kept_copiers_[key];
+  if (!entry.second || version >= entry.first) entry = {version, copiers};
   return copiers;
 }
 
-std::optional<std::vector<CodeStore::ListedCode>> CodeStore::list(std::int64_t game_id,
-                                                                  std::int64_t asker_id,
-                                                                  int limit) {
-  const auto game = catalogue_.find_listed_game(game_id);
-  if (!game) return std::nullopt;
+std::optional<std::size_t> CodeStore::append_listed(std::int64_t game_id, std::int64_t asker_id,
+                                                    int limit, RowWriter write, std::string& out) {
+  // Held while the rows are used: a post may replace the kept catalogue meanwhile.
+  const CatalogueStore::Rows catalogue = catalogue_.list();
+  const auto game = std::find_if(catalogue->begin(), catalogue->end(), [&](const auto& entry) {
+    return entry.id == game_id && game_id > 0;
+  });
+  if (game == catalogue->end()) return std::nullopt;
   // One more than shown, so that leaving out the asker's own code still fills the list.
-  const Codes top = top_codes(game_id, limit + 1);
-  std::vector<std::int64_t> copiers;
+  const Rows top = top_rows(game_id, limit + 1, write);
+  Copiers copiers;
   if (asker_id != 0 && game->noreciprocal != "1") copiers = copiers_of_own_code(game_id, asker_id);
-  std::sort(copiers.begin(), copiers.end());
-  std::vector<ListedCode> codes;
-  codes.reserve(top->size());
-  for (const auto& code : *top) {
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < top->codes.size(); ++i) {
+    const ListedCode& code = top->codes[i];
     if (code.user_id == asker_id) continue;
-    if (static_cast<int>(codes.size()) == limit) break;
-    codes.push_back(code);
-    codes.back().eachother = std::binary_search(copiers.begin(), copiers.end(), code.user_id);
+    if (static_cast<int>(listed) == limit) break;
+    const bool eachother =
+        copiers && std::binary_search(copiers->begin(), copiers->end(), code.user_id);
+    if (listed++ > 0) out.push_back(',');
+    out += top->text[i][eachother ? 1 : 0];
   }
-  return codes;
+  return listed;
 }
 
 CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,
@@ -246,7 +268,9 @@ CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_
       .bind(2, code_id)
       .bind(3, now)
       .run();
+  connection->announce_change();
   transaction.commit();
+  ++copies_version_;
   return CopyResult::Recorded;
 }
 

@@ -124,6 +124,20 @@ TEST_F(SeveralInstances, WhatOnePostsTheOtherListsTopFirst) {
     return !r.json["data"].empty() && r.json["data"][0]["code"] == "OLDER-1";
   });
   EXPECT_EQ(codes_in(back), (std::vector<std::string>{"OLDER-1", "NEWER-1"})) << back.body;
+
+  // A copy through B marks "eachother" in the list A keeps for the copied player.
+  const std::string others_view = list_codes_body("other@example.com", other, "101");
+  ASSERT_EQ(post(others_view).json["data"][0]["eachother"], 0);
+  const std::string older_id = std::to_string(back.json["data"][0]["idd"].get<std::int64_t>());
+  const std::string newer_id = std::to_string(back.json["data"][1]["idd"].get<std::int64_t>());
+  ASSERT_EQ(post_to(b->port,
+                    add_code_body("poster@example.com", pass, "101", newer_id, "1", older_id, "0"))
+                .json["ok"],
+            1);
+  const Reply marked = until_seen(port, others_view, [](const Reply& r) {
+    return !r.json["data"].empty() && r.json["data"][0]["eachother"] == 1;
+  });
+  EXPECT_EQ(marked.json["data"][0]["eachother"], 1) << marked.body;
 }
 
 TEST_F(SeveralInstances, CoolDownMailIntervalAndPassWindowHoldAcrossInstances) {
