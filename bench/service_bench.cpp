@@ -35,7 +35,7 @@ namespace codeswap {
 namespace {
 
 constexpr int kClients = 16;
-constexpr int kRequestsPerClient = 1500;
+constexpr int kRequestsPerClient = 4000;
 constexpr int kCodesInGame = 60;
 // A game the demo catalogue gives no demo codes, so it holds exactly the codes posted here.
 constexpr const char* kBenchGame = "105";
@@ -262,9 +262,15 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   }
   LoadResult ours;
   LoadResult fixed;
+  // The best of two turns each, in turn, so that a burst of other work on the machine does
+  // not decide the ratio.
   for (auto _ : state) {
-    fixed = run_load(ceiling_ports, body);
-    ours = run_load(bench.ports, body);
+    for (int turn = 0; turn < 2; ++turn) {
+      const LoadResult fixed_turn = run_load(ceiling_ports, body);
+      const LoadResult ours_turn = run_load(bench.ports, body);
+      if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
+      if (ours_turn.requests_per_second > ours.requests_per_second) ours = ours_turn;
+    }
   }
   state.counters["service_rps"] = ours.requests_per_second;
   state.counters["service_p99_us"] = ours.p99_microseconds;

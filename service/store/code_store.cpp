@@ -88,8 +88,10 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
           ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
     }
   }
-  for (const auto& code : rows->codes)
+  for (const auto& code : rows->codes) {
     rows->text.push_back({write(code, false), write(code, true)});
+    rows->bytes += rows->text.back()[1].size() + 1;
+  }
   std::lock_guard lock(kept_mutex_);
   KeptList& entry = kept_[game_id];
   if (version >= entry.version) entry = KeptList{version, limit, rows};
@@ -134,6 +136,7 @@ std::optional<std::size_t> CodeStore::append_listed(std::int64_t game_id, std::i
   const Rows top = top_rows(game_id, limit + 1, write);
   Copiers copiers;
   if (asker_id != 0 && game->noreciprocal != "1") copiers = copiers_of_own_code(game_id, asker_id);
+  out.reserve(out.size() + top->bytes + 2);
   std::size_t listed = 0;
   for (std::size_t i = 0; i < top->codes.size(); ++i) {
     const ListedCode& code = top->codes[i];

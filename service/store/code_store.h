@@ -84,6 +84,7 @@ class CodeStore {
     RowWriter write = nullptr;
     std::vector<ListedCode> codes;
     std::vector<std::array<std::string, 2>> text;  // each code unmarked and marked
+    std::size_t bytes = 0;                         // of all the marked ones, and a comma each
   };
   using Rows = std::shared_ptr<const KeptRows>;
   using Copiers = std::shared_ptr<const std::vector<std::int64_t>>;  // sorted

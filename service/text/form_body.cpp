@@ -57,6 +57,21 @@ std::optional<FormBody> FormBody::decode(std::string_view body) {
   return form;
 }
 
+bool FormBody::has_pair(std::string_view body, std::string_view name, std::string_view value) {
+  for (std::size_t start = 0; start < body.size();) {
+    auto end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(start, end - start);
+    const auto equals = pair.find('=');
+    if (equals != std::string_view::npos && decode_component(pair.substr(0, equals)) == name &&
+        decode_component(pair.substr(equals + 1)) == value) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
 const std::string* FormBody::find(std::string_view name) const {
   const auto it = pairs_.find(name);
   return it == pairs_.end() ? nullptr : &it->second;
