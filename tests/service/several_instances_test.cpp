@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +285,7 @@ TEST_F(SeveralInstances, AnInstanceKilledUnderLoadLosesNothingItAcknowledged) {
   const std::string data = (folder / "victim").string();
   const pid_t victim = fork();
   if (victim == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the tests
     execl(CODESWAP_SERVICE_PROGRAM, CODESWAP_SERVICE_PROGRAM, "--listen", listen.c_str(),
           "--data-dir", data.c_str(), "--database-url", config.database_url.c_str(), "--quiet",
           "--threads", "4", "--post-limit-client", "0", "--post-limit-network", "0",
@@ -291,6 +293,13 @@ TEST_F(SeveralInstances, AnInstanceKilledUnderLoadLosesNothingItAcknowledged) {
     _exit(127);
   }
   ASSERT_GT(victim, 0);
+  // Gone however the test ends.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+    }
+  } reaper{victim};
   bool up = false;
   for (int i = 0; i < 600 && !up; ++i) {  // a safety net against a service that never starts
     up = post_to(victim_port, form_body(head("GetList"))).status == 200;
@@ -349,6 +358,7 @@ TEST_F(SeveralInstances, AnInstanceKilledUnderLoadLosesNothingItAcknowledged) {
   kill(victim, SIGKILL);
   killed = true;
   waitpid(victim, nullptr, 0);
+  reaper.pid = 0;  // reaped
   for (auto& thread : threads) thread.join();
 
   EXPECT_EQ(survivor_failures.load(), 0);
