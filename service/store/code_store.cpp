@@ -85,7 +85,7 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
     query.bind(1, game_id).bind(2, std::int64_t{limit});
     while (query.next()) {
       rows->codes.push_back(
-          ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
+          ListedCode{query.int64(0), game_id, query.int64(1), query.text(2)});
     }
   }
   for (const auto& code : rows->codes) {

@@ -25,7 +25,6 @@ class CodeStore {
     std::int64_t game_id = 0;
     std::int64_t user_id = 0;
     std::string code;
-    bool eachother = false;  // its owner copied the asking player's code for this game
   };
 
   // The answer to a post, as the protocol numbers it.
