@@ -62,6 +62,7 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
         codes_->changed_elsewhere();
         catalogue_->counts_changed();
       });
+      pool_->changes = changes_.get();
     }
     if (!config_.catalogue_file.empty()) {
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);

@@ -38,9 +38,10 @@ void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
     }
     ++position;
   }
-  connection->announce_change();
+  const std::string change = pool_.announce_change(*connection);
   transaction.commit();
   counts_changed();
+  pool_.settle_change(change, *connection);
 }
 
 CatalogueStore::Rows CatalogueStore::list() {

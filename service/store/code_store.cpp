@@ -84,8 +84,7 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
         "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
     query.bind(1, game_id).bind(2, std::int64_t{limit});
     while (query.next()) {
-      rows->codes.push_back(
-          ListedCode{query.int64(0), game_id, query.int64(1), query.text(2)});
+      rows->codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2)});
     }
   }
   for (const auto& code : rows->codes) {
@@ -176,10 +175,11 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
         .bind(5, next_list_order(*connection))
         .run();
     outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
-    connection->announce_change();
+    const std::string change = pool_.announce_change(*connection);
     transaction.commit();
     ++version_;
     catalogue_.counts_changed();
+    pool_.settle_change(change, *connection);
     return outcome;
   } else {
     const bool to_top = repost && now - own->submitted_at >= cooldown_seconds;
@@ -201,9 +201,10 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
     }
     outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
   }
-  connection->announce_change();
+  const std::string change = pool_.announce_change(*connection);
   transaction.commit();
   ++version_;
+  pool_.settle_change(change, *connection);
   return outcome;
 }
 
@@ -243,12 +244,14 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
         .run();
     ++placement.placed;
   }
-  if (placement.placed + placement.replaced > 0) connection->announce_change();
+  const bool changed = placement.placed + placement.replaced > 0;
+  const std::string change = changed ? pool_.announce_change(*connection) : std::string();
   transaction.commit();
-  if (placement.placed + placement.replaced > 0) {
+  if (changed) {
     ++version_;
     catalogue_.counts_changed();
   }
+  pool_.settle_change(change, *connection);
   return placement;
 }
 
@@ -271,9 +274,10 @@ CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_
       .bind(2, code_id)
       .bind(3, now)
       .run();
-  connection->announce_change();
+  const std::string change = pool_.announce_change(*connection);
   transaction.commit();
   ++copies_version_;
+  pool_.settle_change(change, *connection);
   return CopyResult::Recorded;
 }
 

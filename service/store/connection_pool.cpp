@@ -40,4 +40,15 @@ void ConnectionPool::give_back(std::unique_ptr<StoreConnection> connection) {
   returned_.notify_one();
 }
 
+std::string ConnectionPool::announce_change(StoreConnection& connection) {
+  if (!changes) return {};
+  std::string change = changes->name_change();
+  connection.announce_change(change);
+  return change;
+}
+
+void ConnectionPool::settle_change(const std::string& change, StoreConnection& connection) {
+  if (changes && !change.empty()) changes->wait_until_heard(change, connection);
+}
+
 }  // namespace codeswap

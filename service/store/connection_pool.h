@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "service/store/change_feed.h"
 #include "service/store/store_connection.h"
 
 namespace codeswap {
@@ -42,8 +43,17 @@ class ConnectionPool {
   // Throws StoreError when a new connection cannot be opened.
   Lease acquire();
 
+  // Inside a write transaction that changed what instances keep: announces the change to the
+  // other instances on the store, if any, and answers its name for settle_change.
+  std::string announce_change(StoreConnection& connection);
+  // After that transaction's commit: returns once the other instances have heard of it, so
+  // that the answer to this request is never newer than what they list.
+  void settle_change(const std::string& change, StoreConnection& connection);
+
   // Where the store is, for messages to the operator; never holds a password.
   std::string location;
+  // Set when several instances share the store.
+  ChangeFeed* changes = nullptr;
 
  private:
   void give_back(std::unique_ptr<StoreConnection> connection);

@@ -82,10 +82,10 @@ class StoreConnection {
   virtual void commit() = 0;
   // Never throws: the transaction may be gone already.
   virtual void rollback() noexcept = 0;
-  // Inside a write transaction that changed codes or the catalogue: tells every other service
-  // instance on the store, once the transaction commits, that what it keeps is out of date.
-  // Nothing to do where one process owns the store.
-  virtual void announce_change() {}
+  // Inside a write transaction that changed codes, copies or the catalogue: tells every other
+  // service instance on the store, once the transaction commits, that what it keeps is out of
+  // date. Nothing to do where one process owns the store.
+  virtual void announce_change(const std::string& change) { (void)change; }
   // False once the connection is lost; the pool then drops it instead of keeping it.
   virtual bool usable() const { return true; }
 

@@ -90,7 +90,6 @@ StoreCopy copy_store(ConnectionPool& from, ConnectionPool& to) {
       }
     }
     for (const auto& table : kTables) copy.rows += copy_table(*source, *target, table);
-    target->announce_change();
     writing.commit();
   } catch (const std::exception& error) {
     copy.rows = 0;

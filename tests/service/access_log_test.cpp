@@ -48,7 +48,7 @@ TEST_P(AccessLog, HoldsNoPassTokenOrBody) {
   }
 }
 
-CODESWAP_ON_EVERY_STORE(AccessLog);
+CODESWAP_ON_EVERY_ENGINE(AccessLog);
 
 }  // namespace
 }  // namespace codeswap

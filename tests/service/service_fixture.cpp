@@ -65,7 +65,7 @@ void ServiceFixture::SetUp() {
   config.catalogue_file = catalogue.string();
   config.access_log = false;
   config.threads = 8;
-  if (store_engine == StoreEngine::Postgres) {
+  if (on_postgres()) {
     config.database_url = PostgresTestServer::instance().new_database();
   }
   start();
@@ -77,13 +77,24 @@ void ServiceFixture::TearDown() {
   std::filesystem::remove_all(folder, ignored);
 }
 
-void ServiceFixture::start() {
-  runtime_ = std::make_unique<ServiceRuntime>(config, clock, config.access_log ? &log : nullptr);
-  port = runtime_->bind("127.0.0.1", 0);
-  ASSERT_GT(port, 0);
-  server_thread_ = std::thread([this] { runtime_->run(); });
+void ServiceFixture::start_instance(Running& instance, std::ostream* log) {
+  instance.runtime = std::make_unique<ServiceRuntime>(config, clock, log);
+  instance.port = instance.runtime->bind("127.0.0.1", 0);
+  ASSERT_GT(instance.port, 0);
+  instance.thread = std::thread([runtime = instance.runtime.get()] { runtime->run(); });
   // stop() only reaches a server that is already serving.
-  while (!runtime_->running()) std::this_thread::yield();
+  while (!instance.runtime->running()) std::this_thread::yield();
+}
+
+void ServiceFixture::start() {
+  start_instance(first_, config.access_log ? &log : nullptr);
+  port = first_.port;
+  if (store_engine == StoreEngine::PostgresTwoInstances) start_instance(second_, nullptr);
+}
+
+int ServiceFixture::next_port() {
+  if (!second_.runtime) return port;
+  return requests_++ % 2 ? second_.port : port;
 }
 
 void ServiceFixture::lift_limits(ServiceConfig& config) {
@@ -96,10 +107,12 @@ void ServiceFixture::lift_limits(ServiceConfig& config) {
 }
 
 void ServiceFixture::stop() {
-  if (!runtime_) return;
-  runtime_->stop();
-  server_thread_.join();
-  runtime_.reset();
+  for (Running* instance : {&second_, &first_}) {
+    if (!instance->runtime) continue;
+    instance->runtime->stop();
+    instance->thread.join();
+    instance->runtime.reset();
+  }
 }
 
 ServiceFixture::Reply ServiceFixture::post_to(int port, const std::string& body) {
@@ -117,7 +130,7 @@ ServiceFixture::Reply ServiceFixture::post_to(int port, const std::string& body)
 }
 
 ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
-  httplib::Client client("127.0.0.1", port);
+  httplib::Client client("127.0.0.1", next_port());
   const auto result = client.Get(target.c_str());
   Reply reply;
   if (!result) return reply;
@@ -128,7 +141,7 @@ ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
 }
 
 ServiceFixture::Reply ServiceFixture::head_request(const std::string& target) {
-  httplib::Client client("127.0.0.1", port);
+  httplib::Client client("127.0.0.1", next_port());
   const auto result = client.Head(target.c_str());
   Reply reply;
   if (result) reply.status = result->status;
@@ -138,7 +151,7 @@ ServiceFixture::Reply ServiceFixture::head_request(const std::string& target) {
 ServiceFixture::Reply ServiceFixture::post_from(const std::string& source,
                                                 const std::string& body) {
   Reply reply;
-  RawClient client(port, source);
+  RawClient client(next_port(), source);
   if (!client.send(raw_post(body))) {
     reply.body = "no reply: cannot send from " + source;
     return reply;
@@ -265,7 +278,7 @@ ServiceFixture::Reply ServiceFixture::confirm_link(const std::string& target) {
 }
 
 ServiceFixture::Reply ServiceFixture::post_validate(const std::string& body) {
-  httplib::Client client("127.0.0.1", port);
+  httplib::Client client("127.0.0.1", next_port());
   const auto result = client.Post("/validate", body, "application/x-www-form-urlencoded");
   Reply reply;
   if (!result) return reply;
@@ -296,13 +309,13 @@ std::string ServiceFixture::validated_pass(const std::string& email) {
 void ServiceFixture::use_fresh_store(const std::string& name) {
   config.data_dir = (folder / name).string();
   config.db_path.clear();
-  if (store_engine == StoreEngine::Postgres) {
+  if (on_postgres()) {
     config.database_url = PostgresTestServer::instance().new_database();
   }
 }
 
 std::unique_ptr<StoreConnection> ServiceFixture::open_store() const {
-  if (store_engine == StoreEngine::Postgres) {
+  if (on_postgres()) {
     return std::make_unique<PostgresConnection>(config.database_url);
   }
   return std::make_unique<SqliteConnection>(
@@ -317,19 +330,26 @@ std::int64_t ServiceFixture::count(const std::string& sql) const {
 }
 
 std::int64_t ServiceFixture::schema_version() const {
-  return count(store_engine == StoreEngine::Postgres ? "SELECT version FROM store_version"
-                                                     : "PRAGMA user_version");
+  return count(on_postgres() ? "SELECT version FROM store_version" : "PRAGMA user_version");
 }
 
 void ServiceFixture::set_schema_version(int version) {
-  const std::string sql = store_engine == StoreEngine::Postgres
+  const std::string sql = on_postgres()
                               ? "UPDATE store_version SET version = " + std::to_string(version)
                               : "PRAGMA user_version=" + std::to_string(version);
   open_store()->execute(sql.c_str());
 }
 
 std::string store_engine_name(const ::testing::TestParamInfo<StoreEngine>& info) {
-  return info.param == StoreEngine::Postgres ? "Postgres" : "Sqlite";
+  switch (info.param) {
+    case StoreEngine::Sqlite:
+      return "Sqlite";
+    case StoreEngine::Postgres:
+      return "Postgres";
+    case StoreEngine::PostgresTwoInstances:
+      return "PostgresTwoInstances";
+  }
+  return "";
 }
 
 }  // namespace codeswap

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,9 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 std::string form_encode(const std::string& value);
 std::string form_body(const Pairs& pairs);
 
-enum class StoreEngine { Sqlite, Postgres };
+// The stores a suite runs on; on two instances, each request of the fixture goes to the next
+// instance in turn, as a load balancer would send it.
+enum class StoreEngine { Sqlite, Postgres, PostgresTwoInstances };
 
 class ServiceFixture : public ::testing::Test {
  protected:
@@ -57,7 +60,7 @@ class ServiceFixture : public ::testing::Test {
   // Turns every mail and post limit off, for tests of many players from one client.
   static void lift_limits(ServiceConfig& config);
 
-  Reply post(const std::string& body) { return post_to(port, body); }
+  Reply post(const std::string& body) { return post_to(next_port(), body); }
   // POST /work.php to the service on another port (another instance); safe from any thread.
   static Reply post_to(int port, const std::string& body);
   Reply get(const std::string& target);
@@ -111,15 +114,28 @@ class ServiceFixture : public ::testing::Test {
   std::int64_t schema_version() const;
   void set_schema_version(int version);
 
-  int port = 0;
+  bool on_postgres() const { return store_engine != StoreEngine::Sqlite; }
+  // The port of the instance the next request goes to.
+  int next_port();
+
+  int port = 0;  // the first instance's
 
  private:
-  std::unique_ptr<ServiceRuntime> runtime_;
-  std::thread server_thread_;
+  struct Running {
+    std::unique_ptr<ServiceRuntime> runtime;
+    std::thread thread;
+    int port = 0;
+  };
+  void start_instance(Running& instance, std::ostream* log);
+
+  Running first_;
+  Running second_;  // with two instances
+  std::atomic<unsigned> requests_{0};
 };
 
-// A suite that runs on every store engine: derive its fixture from OnEveryStore<>, write its
-// tests with TEST_P, and instantiate it with CODESWAP_ON_EVERY_STORE(Suite).
+// A suite that runs on every store engine (and on two PostgreSQL instances): derive its fixture
+// from OnEveryStore<>, write its tests with TEST_P, and instantiate it with
+// CODESWAP_ON_EVERY_STORE(Suite).
 template <typename Base = ServiceFixture>
 class OnEveryStore : public Base, public ::testing::WithParamInterface<StoreEngine> {
  protected:
@@ -128,7 +144,14 @@ class OnEveryStore : public Base, public ::testing::WithParamInterface<StoreEngi
 
 std::string store_engine_name(const ::testing::TestParamInfo<StoreEngine>& info);
 
-#define CODESWAP_ON_EVERY_STORE(suite)                                                    \
+#define CODESWAP_ON_EVERY_STORE(suite)                                                   \
+  INSTANTIATE_TEST_SUITE_P(Store, suite,                                                 \
+                           ::testing::Values(StoreEngine::Sqlite, StoreEngine::Postgres, \
+                                             StoreEngine::PostgresTwoInstances),         \
+                           store_engine_name)
+
+// The same on one instance of each engine, for a suite that reads the one access log.
+#define CODESWAP_ON_EVERY_ENGINE(suite)                                                   \
   INSTANTIATE_TEST_SUITE_P(Store, suite,                                                  \
                            ::testing::Values(StoreEngine::Sqlite, StoreEngine::Postgres), \
                            store_engine_name)

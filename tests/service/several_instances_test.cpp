@@ -69,19 +69,6 @@ class SeveralInstances : public ServiceFixture {
     port = a;
     return reply;
   }
-  // An instance learns of another's changes from the store's notifications, which may arrive a
-  // moment after the other has answered: asks it until `done` holds (a safety net, not a
-  // measurement).
-  template <typename Done>
-  static Reply until_seen(int port, const std::string& body, Done done) {
-    Reply reply;
-    for (int i = 0; i < 500; ++i) {
-      reply = post_to(port, body);
-      if (done(reply)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return reply;
-  }
   static std::vector<std::string> codes_in(const Reply& reply) {
     std::vector<std::string> codes;
     if (!reply.json.is_object()) return codes;
@@ -96,21 +83,17 @@ TEST_F(SeveralInstances, WhatOnePostsTheOtherListsTopFirst) {
   const std::string pass = validated_pass("poster@example.com");
   const std::string other = validated_pass("other@example.com");
   ASSERT_EQ(post_key("other@example.com", other, "101", "OLDER-1", "0").json["error"], 3);
-  // B keeps the list and the catalogue as they are now.
+  // B keeps the list and the catalogue as they are now; A's post must reach them before A
+  // answers.
   const std::string public_list = list_codes_body("Email", "0", "101");
-  ASSERT_EQ(codes_in(until_seen(b->port, public_list,
-                                [](const Reply& r) { return r.json["data"].size() == 1; })),
-            std::vector<std::string>{"OLDER-1"});
+  ASSERT_EQ(codes_in(post_to(b->port, public_list)), std::vector<std::string>{"OLDER-1"});
   ASSERT_EQ(post_to(b->port, form_body(head("GetList"))).json["data"][1]["totalcodes"], 1);
 
   clock.advance_minutes(1);
   ASSERT_EQ(post_key("poster@example.com", pass, "101", "NEWER-1", "0").json["error"], 3);
-  const Reply listed =
-      until_seen(b->port, public_list, [](const Reply& r) { return r.json["data"].size() == 2; });
+  const Reply listed = post_to(b->port, public_list);
   EXPECT_EQ(codes_in(listed), (std::vector<std::string>{"NEWER-1", "OLDER-1"})) << listed.body;
-  const Reply catalogue = until_seen(b->port, form_body(head("GetList")), [](const Reply& r) {
-    return r.json["data"][1]["totalcodes"] == 2;
-  });
+  const Reply catalogue = post_to(b->port, form_body(head("GetList")));
   EXPECT_EQ(catalogue.json["data"][1]["totalcodes"], 2) << catalogue.body;
   // Both answer alike, byte for byte.
   EXPECT_EQ(post(public_list).body, post_to(b->port, public_list).body);
@@ -121,9 +104,7 @@ TEST_F(SeveralInstances, WhatOnePostsTheOtherListsTopFirst) {
   ASSERT_EQ(post_to(b->port, post_key_body("other@example.com", other, "101", "OLDER-1", "1"))
                 .json["error"],
             5);
-  const Reply back = until_seen(port, public_list, [](const Reply& r) {
-    return !r.json["data"].empty() && r.json["data"][0]["code"] == "OLDER-1";
-  });
+  const Reply back = post_to(port, public_list);
   EXPECT_EQ(codes_in(back), (std::vector<std::string>{"OLDER-1", "NEWER-1"})) << back.body;
 
   // A copy through B marks "eachother" in the list A keeps for the copied player.
@@ -135,9 +116,7 @@ TEST_F(SeveralInstances, WhatOnePostsTheOtherListsTopFirst) {
                     add_code_body("poster@example.com", pass, "101", newer_id, "1", older_id, "0"))
                 .json["ok"],
             1);
-  const Reply marked = until_seen(port, others_view, [](const Reply& r) {
-    return !r.json["data"].empty() && r.json["data"][0]["eachother"] == 1;
-  });
+  const Reply marked = post_to(port, others_view);
   EXPECT_EQ(marked.json["data"][0]["eachother"], 1) << marked.body;
 }
 

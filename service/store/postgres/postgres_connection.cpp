@@ -102,8 +102,8 @@ void PostgresConnection::rollback() noexcept {
   transaction_.reset();
 }
 
-void PostgresConnection::announce_change() {
-  execute((std::string("NOTIFY ") + kChangeChannel).c_str());
+void PostgresConnection::announce_change(const std::string& change) {
+  query(std::string("SELECT pg_notify('") + kChangeChannel + "', ?1)").bind(1, change).run();
 }
 
 bool PostgresConnection::usable() const { return connection_.is_open(); }

@@ -29,7 +29,7 @@ class PostgresConnection : public StoreConnection {
   void commit() override;
   void rollback() noexcept override;
   bool usable() const override;
-  void announce_change() override;
+  void announce_change(const std::string& change) override;
 
   // Runs a prepared statement in the open transaction, or on its own.
   pqxx::result run_prepared(const std::string& name, const std::vector<std::string>& parameters);
@@ -43,8 +43,10 @@ class PostgresConnection : public StoreConnection {
   std::unordered_map<std::string, std::unique_ptr<PostgresStatement>> statements_;
 };
 
-// The channel on which instances announce changes to codes and the catalogue.
+// The channels on which instances announce changes to codes, copies and the catalogue, and
+// say that they have heard one.
 inline constexpr const char* kChangeChannel = "codeswap_changes";
+inline constexpr const char* kHeardChannel = "codeswap_heard";
 
 // The store's SQL in PostgreSQL's spelling: ?N parameters become $N.
 std::string postgres_sql(const std::string& sql);
