@@ -3,9 +3,11 @@
 namespace codeswap {
 
 MemoryLimitBuckets::MemoryLimitBuckets(const Clock& clock,
-                                       std::initializer_list<BucketLimit> limits) {
+                                       std::initializer_list<BucketLimit> limits,
+                                       std::size_t max_keys) {
   for (const auto& limit : limits) {
-    limiters_.push_back(std::make_unique<RateLimiter>(clock, limit.limit, limit.period_seconds));
+    limiters_.push_back(
+        std::make_unique<RateLimiter>(clock, limit.limit, limit.period_seconds, max_keys));
   }
 }
 

@@ -12,7 +12,8 @@ namespace codeswap {
 
 class MemoryLimitBuckets : public LimitBuckets {
  public:
-  MemoryLimitBuckets(const Clock& clock, std::initializer_list<BucketLimit> limits);
+  MemoryLimitBuckets(const Clock& clock, std::initializer_list<BucketLimit> limits,
+                     std::size_t max_keys = RateLimiter::kDefaultMaxKeys);
   bool has_room(int limit, const std::string& key, StoreConnection* within) override;
   bool charge_all(std::initializer_list<Charge> charges, StoreConnection* within) override;
 
