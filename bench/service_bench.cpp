@@ -1,7 +1,11 @@
-// Throughput and tail latency of GetList, ListFriendCodes and a game's web page on loopback with
-// 8 concurrent keep-alive clients, side by side with the same HTTP server answering a fixed body
-// of the same size (the most the server library can do here). "ratio" is service / fixed-body
-// requests per second.
+// Throughput and tail latency of GetList and ListFriendCodes on loopback with 16 concurrent
+// keep-alive clients, side by side with the same HTTP server answering a fixed body of the same
+// size (the most the server library can do here), on the SQLite store, on PostgreSQL with one
+// instance and on PostgreSQL with two instances (the clients split between them, and as many
+// fixed-body servers for the ceiling). Each instance has 4 event loops, so that two of them
+// have the cores to serve more than one. "ratio" is service / fixed-body requests per second;
+// the summary at the end gives two instances' throughput over one's. PostgreSQL runs on a
+// server of the bench's own, as in the tests.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -12,8 +16,10 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,16 +29,17 @@
 #include "service/clock.h"
 #include "service/http/http_server.h"
 #include "service/service_runtime.h"
+#include "tests/service/postgres_server_fixture.h"
 
 namespace codeswap {
 namespace {
 
-constexpr int kClients = 8;
-constexpr int kRequestsPerClient = 1500;
+constexpr int kClients = 16;
+constexpr int kRequestsPerClient = 4000;
 constexpr int kCodesInGame = 60;
 // A game the demo catalogue gives no demo codes, so it holds exactly the codes posted here.
 constexpr const char* kBenchGame = "105";
-constexpr int kServerThreads = 16;
+constexpr int kServerThreads = 4;  // per instance
 constexpr auto kLongestLoad = std::chrono::seconds(10);
 
 std::string body_of(const std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -49,17 +56,6 @@ std::vector<std::pair<std::string, std::string>> head(const std::string& action)
           {"winphone", "0"}};
 }
 
-// A POST to /work.php, or a GET of `target` when there is no body.
-struct BenchRequest {
-  std::string target = "/work.php";
-  std::string body;
-};
-
-httplib::Result send(httplib::Client& client, const BenchRequest& request) {
-  if (request.body.empty()) return client.Get(request.target.c_str());
-  return client.Post(request.target.c_str(), request.body, "application/x-www-form-urlencoded");
-}
-
 std::string post(int port, const std::string& body) {
   httplib::Client client("127.0.0.1", port);
   client.set_tcp_nodelay(true);
@@ -67,15 +63,21 @@ std::string post(int port, const std::string& body) {
   return result ? result->body : std::string();
 }
 
+enum class Store { Sqlite, Postgres };
+
 // A service with the demo catalogue and one game holding kCodesInGame codes, plus a
-// validated player whose view of that game is measured.
+// validated player whose view of that game is measured; on PostgreSQL, as many instances as
+// asked for on the one database.
 class BenchService {
  public:
-  BenchService() {
+  BenchService(Store store, int instances) {
     std::string pattern = (std::filesystem::temp_directory_path() / "codeswap-bench-XXXXXX");
     folder_ = mkdtemp(pattern.data());
     ServiceConfig config;
     config.data_dir = (folder_ / "data").string();
+    if (store == Store::Postgres) {
+      config.database_url = PostgresTestServer::instance().new_database();
+    }
     config.catalogue_file = (std::filesystem::path(__FILE__).parent_path().parent_path() /
                              "service" / "demo" / "catalogue.json")
                                 .string();
@@ -85,10 +87,13 @@ class BenchService {
     config.mail_limit_per_network = 0;
     config.post_limit_per_client = 0;
     config.post_limit_per_network = 0;
-    runtime_ = std::make_unique<ServiceRuntime>(config, clock_, nullptr);
-    port = runtime_->bind("127.0.0.1", 0);
-    thread_ = std::thread([this] { runtime_->run(); });
-    while (!runtime_->running()) std::this_thread::yield();
+    for (int i = 0; i < instances; ++i) {
+      runtimes_.push_back(std::make_unique<ServiceRuntime>(config, clock_, nullptr));
+      ports.push_back(runtimes_.back()->bind("127.0.0.1", 0));
+      threads_.emplace_back([runtime = runtimes_.back().get()] { runtime->run(); });
+      while (!runtimes_.back()->running()) std::this_thread::yield();
+    }
+    port = ports.front();
 
     std::string pass;
     for (int i = 0; i <= kCodesInGame; ++i) {
@@ -115,13 +120,14 @@ class BenchService {
     list_codes_body = body_of(pairs);
   }
   ~BenchService() {
-    runtime_->stop();
-    thread_.join();
-    runtime_.reset();
+    for (auto& runtime : runtimes_) runtime->stop();
+    for (auto& thread : threads_) thread.join();
+    runtimes_.clear();
     std::filesystem::remove_all(folder_);
   }
 
-  int port = 0;
+  int port = 0;  // the first instance's
+  std::vector<int> ports;
   std::string get_list_body;
   std::string list_codes_body;
 
@@ -149,8 +155,8 @@ class BenchService {
 
   ManualClock clock_;
   std::filesystem::path folder_;
-  std::unique_ptr<ServiceRuntime> runtime_;
-  std::thread thread_;
+  std::vector<std::unique_ptr<ServiceRuntime>> runtimes_;
+  std::vector<std::thread> threads_;
 };
 
 // The same server class and settings, answering a fixed body from its workers.
@@ -189,23 +195,25 @@ struct LoadResult {
   int failures = 0;
 };
 
-LoadResult run_load(int port, const BenchRequest& request) {
+// The clients take the ports in turn.
+LoadResult run_load(const std::vector<int>& ports, const std::string& body) {
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<int> failures{0};
   std::barrier start_line(kClients + 1);
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", port);
+      httplib::Client client("127.0.0.1", ports[c % ports.size()]);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);  // as libcurl does for the app
-      for (int warm = 0; warm < 20; ++warm) send(client, request);
+      for (int warm = 0; warm < 20; ++warm)
+        client.Post("/work.php", body, "application/x-www-form-urlencoded");
       latencies[c].reserve(kRequestsPerClient);
       start_line.arrive_and_wait();
       const auto deadline = std::chrono::steady_clock::now() + kLongestLoad;
       for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() < deadline; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        const auto result = send(client, request);
+        const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
         const auto end = std::chrono::steady_clock::now();
         if (!result || result->status != 200) ++failures;
         latencies[c].push_back(std::chrono::duration<double, std::micro>(end - begin).count());
@@ -227,21 +235,42 @@ LoadResult run_load(int port, const BenchRequest& request) {
   return result;
 }
 
-BenchService& service() {
-  static BenchService instance;
-  return instance;
+BenchService& service(Store store, int instances) {
+  static std::map<std::pair<Store, int>, std::unique_ptr<BenchService>> services;
+  auto& kept = services[{store, instances}];
+  if (!kept) kept = std::make_unique<BenchService>(store, instances);
+  return *kept;
 }
 
-void measure(benchmark::State& state, const BenchRequest& request) {
-  httplib::Client client("127.0.0.1", service().port);
-  const auto first = send(client, request);
-  const std::string reply = first ? first->body : std::string();
-  FixedBodyServer ceiling(reply);
+// Requests per second of the service, by action, store and instances, for the summary.
+std::map<std::string, double>& throughput() {
+  static std::map<std::string, double> results;
+  return results;
+}
+
+enum class Action { GetList, ListFriendCodes };
+
+void measure(benchmark::State& state, Action action, Store store, int instances) {
+  BenchService& bench = service(store, instances);
+  const std::string& body = action == Action::GetList ? bench.get_list_body : bench.list_codes_body;
+  const std::string reply = post(bench.port, body);
+  std::vector<std::unique_ptr<FixedBodyServer>> ceiling;
+  std::vector<int> ceiling_ports;
+  for (int i = 0; i < instances; ++i) {
+    ceiling.push_back(std::make_unique<FixedBodyServer>(reply));
+    ceiling_ports.push_back(ceiling.back()->port);
+  }
   LoadResult ours;
   LoadResult fixed;
+  // The best of two turns each, in turn, so that a burst of other work on the machine does
+  // not decide the ratio.
   for (auto _ : state) {
-    fixed = run_load(ceiling.port, request);
-    ours = run_load(service().port, request);
+    for (int turn = 0; turn < 2; ++turn) {
+      const LoadResult fixed_turn = run_load(ceiling_ports, body);
+      const LoadResult ours_turn = run_load(bench.ports, body);
+      if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
+      if (ours_turn.requests_per_second > ours.requests_per_second) ours = ours_turn;
+    }
   }
   state.counters["service_rps"] = ours.requests_per_second;
   state.counters["service_p99_us"] = ours.p99_microseconds;
@@ -250,20 +279,35 @@ void measure(benchmark::State& state, const BenchRequest& request) {
   state.counters["ratio"] = ours.requests_per_second / fixed.requests_per_second;
   state.counters["reply_bytes"] = static_cast<double>(reply.size());
   state.counters["failures"] = ours.failures + fixed.failures;
+  throughput()[std::string(action == Action::GetList ? "GetList" : "ListFriendCodes") +
+               (store == Store::Postgres ? " Postgres " : " Sqlite ") + std::to_string(instances)] =
+      ours.requests_per_second;
 }
 
-void BM_GetList(benchmark::State& state) { measure(state, {"/work.php", service().get_list_body}); }
-void BM_ListFriendCodes(benchmark::State& state) {
-  measure(state, {"/work.php", service().list_codes_body});
-}
-// The same game's codes as a web page, as anyone on the web sees them.
-void BM_GamePage(benchmark::State& state) {
-  measure(state, {std::string("/games/") + kBenchGame, ""});
-}
+#define CODESWAP_SERVICE_BENCH(action, store, instances)                                   \
+  BENCHMARK_CAPTURE(measure, action##_##store##_##instances, Action::action, Store::store, \
+                    instances)                                                             \
+      ->Iterations(1)                                                                      \
+      ->UseRealTime()                                                                      \
+      ->Unit(benchmark::kMillisecond)
 
-BENCHMARK(BM_GetList)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFriendCodes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamePage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+CODESWAP_SERVICE_BENCH(GetList, Sqlite, 1);
+CODESWAP_SERVICE_BENCH(GetList, Postgres, 1);
+CODESWAP_SERVICE_BENCH(GetList, Postgres, 2);
+CODESWAP_SERVICE_BENCH(ListFriendCodes, Sqlite, 1);
+CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 1);
+CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 2);
+
+void print_instance_scaling() {
+  const auto& results = throughput();
+  for (const std::string action : {"GetList", "ListFriendCodes"}) {
+    const auto one = results.find(action + " Postgres 1");
+    const auto two = results.find(action + " Postgres 2");
+    if (one == results.end() || two == results.end() || one->second <= 0) continue;
+    std::printf("%s on PostgreSQL: two instances serve %.2f times what one serves\n",
+                action.c_str(), two->second / one->second);
+  }
+}
 
 }  // namespace
 }  // namespace codeswap
@@ -272,6 +316,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  codeswap::print_instance_scaling();
   benchmark::Shutdown();
   return 0;
 }

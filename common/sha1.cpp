@@ -6,12 +6,25 @@
 
 namespace codeswap {
 
+namespace {
+
+// Fetched once: fetching on every digest takes a lock that every thread shares.
+const EVP_MD* sha1_method() {
+  static const EVP_MD* const method = [] {
+    const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    return fetched ? fetched : EVP_sha1();
+  }();
+  return method;
+}
+
+}  // namespace
+
 std::string sha1_hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                   &EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha1(), nullptr) != 1 ||
+  if (!context || EVP_DigestInit_ex(context.get(), sha1_method(), nullptr) != 1 ||
       EVP_DigestUpdate(context.get(), text.data(), text.size()) != 1 ||
       EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
     return {};  // only on allocation failure; an empty digest never matches

@@ -13,10 +13,22 @@
 #include "service/http/listen_address.h"
 #include "service/service_options.h"
 #include "service/service_runtime.h"
+#include "service/store/store_copy.h"
 
 int main(int argc, char** argv) {
   auto options = codeswap::parse_service_options(argc, argv);
   if (!options.run) return options.exit_code;
+  if (!options.copy_store_to.empty()) {
+    codeswap::resolve_service_paths(options.config);
+    const auto copy = codeswap::copy_sqlite_store(options.config.db_path, options.copy_store_to);
+    if (!copy.error.empty()) {
+      std::cerr << "codeswap-service: copy not made: " << copy.error << "\n";
+      return 1;
+    }
+    std::cerr << "codeswap-service: copied " << copy.rows << " rows from " << options.config.db_path
+              << " to " << options.copy_store_to << std::endl;
+    return 0;
+  }
 
   // Signals are taken by one thread with sigwait, so stopping never runs inside a handler;
   // every thread started from here on inherits the blocked mask.
@@ -36,7 +48,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cerr << "codeswap-service: listening on " << options.config.listen << ", store "
-              << service.config().db_path << ", mail "
+              << service.store_location() << ", mail "
               << (service.config().smtp_url.empty() ? "to " + service.config().mail_outbox
                                                     : "by SMTP")
               << std::endl;

@@ -14,6 +14,7 @@ struct ServiceConfig {
   std::string listen = "127.0.0.1:8080";
   std::string data_dir;        // holds the store and the outbox unless they are set apart
   std::string db_path;         // empty: data_dir/codeswap.db
+  std::string database_url;    // set: PostgreSQL at this URL instead of the SQLite file
   std::string catalogue_file;  // empty: serve the catalogue already stored
   std::string public_url;      // base of validation links; empty: http://<listen>
   std::string mail_outbox;     // empty: data_dir/outbox

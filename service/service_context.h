@@ -2,7 +2,6 @@
 // Everything the request handlers share, built once by ServiceRuntime.
 
 #include "service/clock.h"
-#include "service/limits/pass_window.h"
 #include "service/limits/request_limits.h"
 #include "service/mail/mailer.h"
 #include "service/service_config.h"
@@ -22,7 +21,6 @@ struct ServiceContext {
   AccountStore& accounts;
   CodeStore& codes;
   Mailer& mailer;
-  PassWindow& passes;
   RequestLimits& limits;
   ServiceMetrics& metrics;
 };

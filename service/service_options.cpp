@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "service/http/listen_address.h"
+#include "service/store/postgres/database_url.h"
 #include "service/text/utf8_text.h"
 
 namespace codeswap {
@@ -66,6 +67,9 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   text("--data-dir", c.data_dir, "CODESWAP_SERVICE_DATA_DIR",
        "folder of the store and the mail outbox");
   text("--db", c.db_path, "CODESWAP_SERVICE_DB", "SQLite store (default: DATA_DIR/codeswap.db)");
+  text("--database-url", c.database_url, "CODESWAP_SERVICE_DATABASE_URL",
+       "PostgreSQL store, postgresql://USER@HOST/DB (password from PGPASSWORD or ~/.pgpass); "
+       "default: the SQLite file");
   text("--catalogue", c.catalogue_file, "CODESWAP_SERVICE_CATALOGUE",
        "JSON catalogue file loaded into the store at start");
   text("--public-url", c.public_url, "CODESWAP_SERVICE_PUBLIC_URL",
@@ -124,6 +128,8 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
                  "(repeatable)")
       ->envname("CODESWAP_SERVICE_TRUSTED_PROXY")
       ->delimiter(',');
+  app.add_option("--copy-store-to", options.copy_store_to,
+                 "copy the SQLite store (--db) into this empty PostgreSQL database and exit");
   bool quiet = false;
   app.add_flag("--quiet", quiet, "no access log")->envname("CODESWAP_SERVICE_QUIET");
 
@@ -138,6 +144,10 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
     c.smtp_password = password;
 
   std::string problem = check_salts(c.salts);
+  if (problem.empty() && !c.database_url.empty()) problem = database_url_problem(c.database_url);
+  if (problem.empty() && !options.copy_store_to.empty()) {
+    problem = database_url_problem(options.copy_store_to, "--copy-store-to");
+  }
   if (problem.empty() && !parse_listen_address(c.listen)) problem = "--listen must be host:port";
   if (problem.empty() && c.threads < 1) problem = "--threads must be at least 1";
   if (problem.empty() && c.max_codes < 1) problem = "--max-codes must be at least 1";

@@ -12,6 +12,7 @@ struct ServiceOptions {
   bool run = false;  // false: exit with exit_code (after --help, or on a bad setting)
   int exit_code = 0;
   ServiceConfig config;
+  std::string copy_store_to;  // set: copy the SQLite store into this PostgreSQL database, then exit
 };
 
 ServiceOptions parse_service_options(int argc, const char* const* argv);

@@ -11,12 +11,16 @@
 #include "service/mail/smtp_mailer.h"
 #include "service/secret_token.h"
 #include "service/store/catalogue_file.h"
-#include "service/store/sqlite/private_store_files.h"
-#include "service/store/sqlite/sqlite_error.h"
+#include "service/store/postgres/postgres_store.h"
+#include "service/store/sqlite/sqlite_store.h"
+#include "service/store/store_error.h"
 
 namespace codeswap {
 
 namespace {
+
+// Threads for the requests that may wait on the mail server.
+constexpr int kMailWorkers = 4;
 
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
@@ -40,13 +44,27 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     : config_(std::move(config)), log_(log) {
   resolve_service_paths(config_);
   if (!init_secret_source()) throw std::runtime_error("libsodium cannot be initialised");
-  make_private_folder(std::filesystem::path(config_.db_path).parent_path());
-  make_store_files_private(config_.db_path);
+  const bool on_sqlite = config_.database_url.empty();
+  if (on_sqlite) make_private_folder(std::filesystem::path(config_.db_path).parent_path());
+  const std::string store = on_sqlite ? config_.db_path : config_.database_url;
   try {
-    pool_ = std::make_unique<ConnectionPool>(config_.db_path);
+    if (on_sqlite) {
+      pool_ = open_sqlite_store(config_.db_path);
+    } else {
+      // One connection per event loop and mail worker at most, and one to spare.
+      pool_ = open_postgres_store(config_.database_url,
+                                  static_cast<std::size_t>(config_.threads) + kMailWorkers + 1);
+    }
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
     accounts_ = std::make_unique<AccountStore>(*pool_);
     codes_ = std::make_unique<CodeStore>(*pool_, *catalogue_);
+    if (!on_sqlite) {
+      changes_ = std::make_unique<PostgresChangeListener>(config_.database_url, [this] {
+        codes_->changed_elsewhere();
+        catalogue_->counts_changed();
+      });
+      pool_->changes = changes_.get();
+    }
     if (!config_.catalogue_file.empty()) {
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
       if (!file.error.empty()) throw std::runtime_error(file.error);
@@ -62,18 +80,20 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
                   " skipped: another player already posted it");
       }
     }
-  } catch (const SqliteError& error) {
-    throw std::runtime_error("store " + config_.db_path + ": " + error.what());
+  } catch (const StoreError& error) {
+    throw std::runtime_error("store " + store + ": " + error.what());
   }
   if (config_.smtp_url.empty()) make_private_folder(config_.mail_outbox);
   mailer_ = std::make_unique<MeteredMailer>(make_mailer(config_, log_), metrics_);
-  limits_ = std::make_unique<RequestLimits>(clock, config_);
+  // Several instances share one PostgreSQL store: their limits count there, together.
+  limits_ = std::make_unique<RequestLimits>(clock, config_,
+                                            config_.database_url.empty() ? nullptr : pool_.get());
   context_ = std::make_unique<ServiceContext>(ServiceContext{
-      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, passes_, *limits_,
-      metrics_});
+      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, *limits_, metrics_});
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;
+  http.worker_threads = kMailWorkers;
   http.max_body_bytes = config_.max_body_bytes;
   http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
   http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);

@@ -31,8 +31,9 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
   if (const auto user = context.accounts.find_user(email); user && user->validated) {
     // Anyone can compute "a", so the pass goes only to the client that asked for the link;
     // any other caller is answered as if the link had not been opened.
-    if (auto pass = context.passes.take(user->id, request.client, now)) {
-      return ServiceReply::json({{"valid", kValidated}, {"codi", *pass}});
+    const std::string pass = random_hex(16);
+    if (context.accounts.hand_out_pass(user->id, request.client, secret_hash(pass), now)) {
+      return ServiceReply::json({{"valid", kValidated}, {"codi", pass}});
     }
   }
 
@@ -41,8 +42,9 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
   auto limited = RequestLimits::Mail::Allowed;
   const auto record = context.accounts.record_validation_mail(
       email, request.client, now, std::int64_t{config.mail_interval_minutes} * 60,
-      secret_hash(token), now + std::int64_t{config.token_life_hours} * 3600, [&] {
-        limited = context.limits.mail(request.client, email);
+      secret_hash(token), now + std::int64_t{config.token_life_hours} * 3600,
+      [&](StoreConnection& connection) {
+        limited = context.limits.mail(request.client, email, &connection);
         return limited == RequestLimits::Mail::Allowed;
       });
   switch (record.outcome) {

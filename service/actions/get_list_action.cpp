@@ -4,12 +4,13 @@
 
 namespace codeswap {
 
-ServiceReply get_list_action(ServiceContext& context, const ActionRequest&) {
+namespace {
+
+// The reply up to the end of "data", written once per change of the catalogue.
+std::string write_rows(const std::vector<CatalogueEntry>& rows) {
   JsonWriter json;
   json.begin_object().key("data").begin_array();
-  // Held for the whole loop: a post may replace the kept rows meanwhile.
-  const CatalogueStore::Rows rows = context.catalogue.list();
-  for (const auto& entry : *rows) {
+  for (const auto& entry : rows) {
     // "idd", "noreciprocal" and "nouniversal" travel back in later requests: always text.
     json.begin_object();
     json.member("idd", std::to_string(entry.id));
@@ -22,12 +23,23 @@ ServiceReply get_list_action(ServiceContext& context, const ActionRequest&) {
     json.end_object();
   }
   json.end_array();
-  if (!context.config.notice.empty()) {
-    json.member("update", 1).member("miss", context.config.notice);
-  }
-  json.end_object();
+  return json.take();
+}
+
+}  // namespace
+
+ServiceReply get_list_action(ServiceContext& context, const ActionRequest&) {
   ServiceReply reply;
-  reply.body = json.take();
+  reply.body = *context.catalogue.written(&write_rows);
+  if (!context.config.notice.empty()) {
+    JsonWriter notice;
+    notice.begin_object().member("update", 1).member("miss", context.config.notice).end_object();
+    // The notice's members follow the rows inside the same object.
+    reply.body.push_back(',');
+    reply.body.append(notice.text(), 1, std::string::npos);
+  } else {
+    reply.body.push_back('}');
+  }
   return reply;
 }
 

@@ -6,6 +6,18 @@
 
 namespace codeswap {
 
+std::string listed_code_json(const CodeStore::ListedCode& code, bool eachother) {
+  JsonWriter json;
+  json.begin_object();
+  json.member("idgame", code.game_id);
+  json.member("idd", code.id);
+  json.member("code", code.code);
+  json.member("iduser", code.user_id);
+  json.member("eachother", eachother ? 1 : 0);
+  json.end_object();
+  return json.take();
+}
+
 ServiceReply list_friend_codes_action(ServiceContext& context, const ActionRequest& request) {
   const FormBody& form = request.form;
   if (auto missing =
@@ -30,22 +42,14 @@ ServiceReply list_friend_codes_action(ServiceContext& context, const ActionReque
     asker_id = *player;
   }
 
-  const auto codes = context.codes.list(*game_id, asker_id, context.config.max_codes);
-  if (!codes) return ServiceReply::refusal(404, "no such game");
-  JsonWriter json;
-  json.begin_object().member("error", codes->empty() ? 1 : 0).key("data").begin_array();
-  for (const auto& code : *codes) {
-    json.begin_object();
-    json.member("idgame", code.game_id);
-    json.member("idd", code.id);
-    json.member("code", code.code);
-    json.member("iduser", code.user_id);
-    json.member("eachother", code.eachother ? 1 : 0);
-    json.end_object();
-  }
-  json.end_array().end_object();
   ServiceReply reply;
-  reply.body = json.take();
+  std::string& body = reply.body;
+  body = R"({"error":0,"data":[)";
+  const auto listed =
+      context.codes.append_listed(*game_id, asker_id, context.config.max_codes, &listed_code_json, body);
+  if (!listed) return ServiceReply::refusal(404, "no such game");
+  if (*listed == 0) body[body.find('0')] = '1';  // "error" 1: nothing listed
+  body.append("]}");
   return reply;
 }
 

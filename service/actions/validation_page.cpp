@@ -85,13 +85,10 @@ ServiceReply validation_page(ServiceContext& context, std::string_view form_body
   if (!token || !is_token_text(*token)) return not_valid();
   try {
     const std::int64_t now = context.clock.now_seconds();
-    std::string pass = random_hex(16);
-    auto outcome =
-        context.accounts.open_validation_link(secret_hash(*token), secret_hash(pass), now);
-    if (auto refused = unusable_link(outcome.kind)) return *refused;
     const int window = context.config.pass_window_minutes;
-    context.passes.open(outcome.user_id, std::move(pass), std::move(outcome.client), now,
-                        now + std::int64_t{window} * 60);
+    const auto outcome = context.accounts.open_validation_link(secret_hash(*token), now,
+                                                               now + std::int64_t{window} * 60);
+    if (auto refused = unusable_link(outcome.kind)) return *refused;
     return page(200, "Address confirmed",
                 paragraph("Go back to the app within " + std::to_string(window) +
                           " minutes to finish: it will pick up the confirmation by itself."));

@@ -83,9 +83,7 @@ ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
 
 bool request_may_wait(const HttpRequest& request) {
   if (request.path != "/work.php" || request.method != "POST") return false;
-  const auto form = FormBody::decode(request.body);
-  const std::string* action = form ? form->find("Action") : nullptr;
-  return action && *action == "CheckEmail";
+  return FormBody::has_pair(request.body, "Action", "CheckEmail");
 }
 
 }  // namespace codeswap

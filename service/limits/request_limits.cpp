@@ -1,44 +1,69 @@
 #include "service/limits/request_limits.h"
 
 #include "service/limits/client_network.h"
+#include "service/limits/memory_limit_buckets.h"
+#include "service/limits/stored_limit_buckets.h"
 #include "service/text/field_rules.h"
 
 namespace codeswap {
 
 namespace {
+
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 24 * kHour;
+
+// The limits' places among the buckets.
+enum Limit {
+  kMailPerClient,
+  kMailPerNetwork,
+  kMailPerAddress,
+  kPostPerClient,
+  kPostPerNetwork,
+  kPostPerAddress
+};
+
 }  // namespace
 
-RequestLimits::RequestLimits(const Clock& clock, const ServiceConfig& config)
-    : mail_per_client_(clock, config.mail_limit_per_client, kHour),
-      mail_per_network_(clock, config.mail_limit_per_network, kHour),
-      mail_per_address_(clock, config.mail_limit_per_address, kDay),
-      post_per_client_(clock, config.post_limit_per_client, kHour),
-      post_per_network_(clock, config.post_limit_per_network, kHour),
-      post_per_address_(clock, config.post_limit_per_address, kHour) {}
+RequestLimits::RequestLimits(const Clock& clock, const ServiceConfig& config,
+                             ConnectionPool* shared) {
+  const std::initializer_list<BucketLimit> limits = {
+      {"mail-client", config.mail_limit_per_client, kHour},
+      {"mail-network", config.mail_limit_per_network, kHour},
+      {"mail-address", config.mail_limit_per_address, kDay},
+      {"post-client", config.post_limit_per_client, kHour},
+      {"post-network", config.post_limit_per_network, kHour},
+      {"post-address", config.post_limit_per_address, kHour},
+  };
+  if (shared) {
+    buckets_ = std::make_unique<StoredLimitBuckets>(*shared, clock, limits);
+  } else {
+    buckets_ = std::make_unique<MemoryLimitBuckets>(clock, limits);
+  }
+}
 
-RequestLimits::Mail RequestLimits::mail(const std::string& client, const std::string& email) {
+RequestLimits::Mail RequestLimits::mail(const std::string& client, const std::string& email,
+                                        StoreConnection* within) {
   const std::string network = client_network(client);
   const std::string address = address_key(email);
-  if (!mail_per_client_.has_room(client) || !mail_per_network_.has_room(network)) {
+  if (!buckets_->has_room(kMailPerClient, client, within) ||
+      !buckets_->has_room(kMailPerNetwork, network, within)) {
     return Mail::ClientLimited;
   }
-  if (!mail_per_address_.has_room(address)) return Mail::AddressLimited;
-  return RateLimiter::allow_all({{mail_per_client_, client},
-                                 {mail_per_network_, network},
-                                 {mail_per_address_, address}})
+  if (!buckets_->has_room(kMailPerAddress, address, within)) return Mail::AddressLimited;
+  return buckets_->charge_all(
+             {{kMailPerClient, client}, {kMailPerNetwork, network}, {kMailPerAddress, address}},
+             within)
              ? Mail::Allowed
              : Mail::ClientLimited;
 }
 
 bool RequestLimits::post_from(const std::string& client) {
   const std::string network = client_network(client);
-  return RateLimiter::allow_all({{post_per_client_, client}, {post_per_network_, network}});
+  return buckets_->charge_all({{kPostPerClient, client}, {kPostPerNetwork, network}}, nullptr);
 }
 
 bool RequestLimits::post_by(const std::string& email) {
-  return post_per_address_.allow(address_key(email));
+  return buckets_->charge_all({{kPostPerAddress, address_key(email)}}, nullptr);
 }
 
 }  // namespace codeswap

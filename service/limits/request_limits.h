@@ -3,34 +3,32 @@
 // client address and per the client's network, so many addresses of one network are one
 // sender; mail also counts per mailbox and posts per player, under the lower-cased address.
 
+#include <memory>
 #include <string>
 
 #include "service/clock.h"
-#include "service/limits/rate_limiter.h"
+#include "service/limits/limit_buckets.h"
 #include "service/service_config.h"
+#include "service/store/connection_pool.h"
 
 namespace codeswap {
 
 class RequestLimits {
  public:
-  RequestLimits(const Clock& clock, const ServiceConfig& config);
+  // Counts in memory, or in `shared` when several service instances use that store.
+  RequestLimits(const Clock& clock, const ServiceConfig& config, ConnectionPool* shared = nullptr);
 
   enum class Mail { Allowed, ClientLimited, AddressLimited };
   // A validation mail to `email` asked for by `client`: counted only when all its buckets have
-  // room, else the first refusal.
-  Mail mail(const std::string& client, const std::string& email);
+  // room, else the first refusal. `within` is the caller's open write transaction.
+  Mail mail(const std::string& client, const std::string& email, StoreConnection* within);
   // A post from `client`: counted only when both its buckets have room.
   bool post_from(const std::string& client);
   // A post by the player with this (checked) address.
   bool post_by(const std::string& email);
 
  private:
-  RateLimiter mail_per_client_;
-  RateLimiter mail_per_network_;
-  RateLimiter mail_per_address_;
-  RateLimiter post_per_client_;
-  RateLimiter post_per_network_;
-  RateLimiter post_per_address_;
+  std::unique_ptr<LimitBuckets> buckets_;
 };
 
 }  // namespace codeswap

@@ -1,7 +1,7 @@
 #include "service/store/account_store.h"
 
 #include "service/secret_token.h"
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 #include "service/text/field_rules.h"
 
 namespace codeswap {
@@ -50,9 +50,9 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
 AccountStore::MailRecord AccountStore::record_validation_mail(
     const std::string& email, const std::string& client, std::int64_t now,
     std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
-    const std::function<bool()>& within_limits) {
+    const std::function<bool(StoreConnection&)>& within_limits) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   MailRecord record;
   std::optional<std::int64_t> user_id;
   {
@@ -69,13 +69,16 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
       record.previous_mail_at = query.int64(1);
     }
   }
-  if (!within_limits()) {
+  if (!within_limits(*connection)) {
     record.outcome = MailOutcome::Limited;
     return record;
   }
   const bool registered = !user_id;
   if (registered) {
-    connection->query("INSERT INTO users (email, created_at, last_mail_at) VALUES (?1, ?2, ?2)")
+    connection
+        ->query(
+            "INSERT INTO users (id, email, created_at, last_mail_at) "
+            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM users), ?1, ?2, ?2)")
         .bind(1, email)
         .bind(2, now)
         .run();
@@ -109,7 +112,7 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
 
 void AccountStore::withdraw_validation_mail(const MailRecord& record) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
       .bind(1, record.token_hash)
       .run();
@@ -143,10 +146,10 @@ AccountStore::LinkOutcome::Kind AccountStore::look_up_validation_link(const std:
 }
 
 AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
-                                                             const std::string& pass_hash,
-                                                             std::int64_t now) {
+                                                             std::int64_t now,
+                                                             std::int64_t window_until) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   LinkOutcome outcome;
   std::int64_t expires_at = 0;
   {
@@ -168,14 +171,50 @@ AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& 
     connection->query("UPDATE users SET validated = 1 WHERE id = ?1")
         .bind(1, outcome.user_id)
         .run();
-    connection->query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
-        .bind(1, pass_hash)
-        .bind(2, outcome.user_id)
-        .bind(3, now)
+    connection->query("DELETE FROM pass_windows WHERE open_until <= ?1").bind(1, now).run();
+    connection
+        ->query(
+            "INSERT INTO pass_windows (user_id, client, open_until) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (user_id) DO UPDATE SET client = excluded.client, "
+            "open_until = excluded.open_until")
+        .bind(1, outcome.user_id)
+        .bind(2, outcome.client)
+        .bind(3, window_until)
         .run();
   }
   transaction.commit();
   return outcome;
+}
+
+bool AccountStore::hand_out_pass(std::int64_t user_id, const std::string& client,
+                                 const std::string& pass_hash, std::int64_t now) {
+  const auto window = [&](StoreConnection& connection) {
+    auto query = connection.query("SELECT client, open_until FROM pass_windows WHERE user_id = ?1");
+    query.bind(1, user_id);
+    return query.next() ? std::optional(std::pair(query.text(0), query.int64(1))) : std::nullopt;
+  };
+  auto connection = pool_.acquire();
+  // Most asks find no window, or one for another client: those need no write lock.
+  const auto seen = window(*connection);
+  if (!seen || (seen->second > now && (seen->first.empty() || seen->first != client))) {
+    return false;
+  }
+  StoreTransaction transaction(*connection, TransactionKind::Write);
+  const auto open = window(*connection);  // again under the lock: another ask may have won
+  if (!open) return false;
+  const bool handed = open->second > now && !open->first.empty() && open->first == client;
+  if (open->second <= now || handed) {
+    connection->query("DELETE FROM pass_windows WHERE user_id = ?1").bind(1, user_id).run();
+  }
+  if (handed) {
+    connection->query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, pass_hash)
+        .bind(2, user_id)
+        .bind(3, now)
+        .run();
+  }
+  transaction.commit();
+  return handed;
 }
 
 }  // namespace codeswap

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "service/store/sqlite/connection_pool.h"
+#include "service/store/connection_pool.h"
 
 namespace codeswap {
 
@@ -51,12 +51,12 @@ class AccountStore {
 
   // Registers the address if it is new and stores a validation link for it, with the client
   // address that asked, unless a mail went to the address less than `interval_seconds` ago or
-  // `within_limits` (asked only when a mail is due) says no. Committed before the mail is
-  // sent, so that no write lock is held while a mail server is slow.
+  // `within_limits` (asked only when a mail is due, inside the write transaction) says no.
+  // Committed before the mail is sent, so that no write lock is held while a mail server is slow.
   MailRecord record_validation_mail(const std::string& email, const std::string& client,
                                     std::int64_t now, std::int64_t interval_seconds,
                                     const std::string& token_hash, std::int64_t expires_at,
-                                    const std::function<bool()>& within_limits);
+                                    const std::function<bool(StoreConnection&)>& within_limits);
 
   // Takes back a recorded mail that was never handed to the mail server: its link goes, the
   // mail interval is as before, and an account it registered goes too. Only what is still as
@@ -66,9 +66,17 @@ class AccountStore {
   // What opening the link would find, changing nothing.
   LinkOutcome::Kind look_up_validation_link(const std::string& token_hash, std::int64_t now);
 
-  // Uses up a validation link: marks its player validated and stores the new pass's hash.
-  LinkOutcome open_validation_link(const std::string& token_hash, const std::string& pass_hash,
-                                   std::int64_t now);
+  // Uses up a validation link: marks its player validated and opens the pass window until
+  // `window_until` for the client that asked for the link (replacing a window still open).
+  LinkOutcome open_validation_link(const std::string& token_hash, std::int64_t now,
+                                   std::int64_t window_until);
+
+  // Anyone with the app can compute "a", so a pass goes only to the client that asked for the
+  // opened link, only while its window is open, and only once: then the pass with this hash is
+  // the player's, and true. Any other ask changes nothing. No pass is written down in the
+  // clear: its hash is stored only when it is handed out.
+  bool hand_out_pass(std::int64_t user_id, const std::string& client, const std::string& pass_hash,
+                     std::int64_t now);
 
  private:
   ConnectionPool& pool_;

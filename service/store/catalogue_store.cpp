@@ -1,12 +1,12 @@
 #include "service/store/catalogue_store.h"
 
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 
 namespace codeswap {
 
 void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   connection->query("UPDATE games SET position = NULL").run();
   connection->query("DELETE FROM promotions").run();
   std::int64_t position = 0;
@@ -38,8 +38,10 @@ void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
     }
     ++position;
   }
+  const std::string change = pool_.announce_change(*connection);
   transaction.commit();
   counts_changed();
+  pool_.settle_change(change, *connection);
 }
 
 CatalogueStore::Rows CatalogueStore::list() {
@@ -55,8 +57,26 @@ CatalogueStore::Rows CatalogueStore::list() {
   if (version >= rows_version_) {
     rows_ = rows;
     rows_version_ = version;
+    text_.reset();
   }
   return rows;
+}
+
+std::shared_ptr<const std::string> CatalogueStore::written(Writer write) {
+  const std::uint64_t version = version_.load();
+  {
+    std::lock_guard lock(mutex_);
+    if (text_ && rows_version_ == version && writer_ == write) return text_;
+  }
+  const Rows rows = list();
+  auto text = std::make_shared<const std::string>(write(*rows));
+  std::lock_guard lock(mutex_);
+  // Kept only with the rows it was written from.
+  if (rows_ == rows) {
+    writer_ = write;
+    text_ = text;
+  }
+  return text;
 }
 
 std::optional<CatalogueEntry> CatalogueStore::find_listed_game(std::int64_t id) {
@@ -91,7 +111,7 @@ std::vector<CatalogueEntry> CatalogueStore::read_rows() {
   return rows;
 }
 
-std::optional<CatalogueEntry> CatalogueStore::find_listed_game(SqliteConnection& connection,
+std::optional<CatalogueEntry> CatalogueStore::find_listed_game(StoreConnection& connection,
                                                                std::int64_t id) {
   auto query = connection.query(
       "SELECT name, keytype, url, noreciprocal, nouniversal FROM games "

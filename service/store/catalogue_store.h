@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "service/store/catalogue_entry.h"
-#include "service/store/sqlite/connection_pool.h"
+#include "service/store/connection_pool.h"
 
 namespace codeswap {
 
@@ -29,6 +29,11 @@ class CatalogueStore {
   // for them, so they are kept until the catalogue or a count changes.
   Rows list();
 
+  // The listed rows as `write` puts them into a reply, written once per change: the catalogue
+  // is read at every app start, and each change is read by many.
+  using Writer = std::string (*)(const std::vector<CatalogueEntry>& rows);
+  std::shared_ptr<const std::string> written(Writer write);
+
   // The listed game with this id, from the kept rows, or nothing.
   std::optional<CatalogueEntry> find_listed_game(std::int64_t id);
 
@@ -36,7 +41,7 @@ class CatalogueStore {
   void counts_changed() { ++version_; }
 
   // The listed game with this id, read inside the caller's transaction, or nothing.
-  static std::optional<CatalogueEntry> find_listed_game(SqliteConnection& connection,
+  static std::optional<CatalogueEntry> find_listed_game(StoreConnection& connection,
                                                         std::int64_t id);
 
  private:
@@ -47,6 +52,8 @@ class CatalogueStore {
   std::mutex mutex_;
   Rows rows_;
   std::uint64_t rows_version_ = 0;
+  Writer writer_ = nullptr;
+  std::shared_ptr<const std::string> text_;  // rows_ as writer_ wrote them
 };
 
 }  // namespace codeswap

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "service/store/catalogue_store.h"
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 
 namespace codeswap {
 
@@ -16,12 +16,12 @@ struct StoredCode {
   std::int64_t submitted_at = 0;
 };
 
-std::optional<StoredCode> read_code(SqliteQuery& query) {
+std::optional<StoredCode> read_code(StoreQuery& query) {
   if (!query.next()) return std::nullopt;
   return StoredCode{query.int64(0), query.int64(1), query.text(2), query.int64(3)};
 }
 
-std::optional<StoredCode> code_of_player(SqliteConnection& connection, std::int64_t game_id,
+std::optional<StoredCode> code_of_player(StoreConnection& connection, std::int64_t game_id,
                                          std::int64_t user_id) {
   auto query = connection.query(
       "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND user_id = ?2");
@@ -29,7 +29,7 @@ std::optional<StoredCode> code_of_player(SqliteConnection& connection, std::int6
   return read_code(query);
 }
 
-std::optional<StoredCode> code_by_text(SqliteConnection& connection, std::int64_t game_id,
+std::optional<StoredCode> code_by_text(StoreConnection& connection, std::int64_t game_id,
                                        const std::string& code) {
   auto query = connection.query(
       "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 AND code = ?2");
@@ -38,7 +38,7 @@ std::optional<StoredCode> code_by_text(SqliteConnection& connection, std::int64_
 }
 
 // Writers hold the write lock, so the next order number is unique.
-std::int64_t next_list_order(SqliteConnection& connection) {
+std::int64_t next_list_order(StoreConnection& connection) {
   auto query = connection.query("SELECT COALESCE(MAX(list_order), 0) + 1 FROM codes");
   query.next();
   return query.int64(0);
@@ -46,11 +46,12 @@ std::int64_t next_list_order(SqliteConnection& connection) {
 
 // The demo player's account, created validated on first use. It has no pass and never gets
 // one: passes come only from validation links, which are only mailed to addresses.
-std::int64_t demo_player_id(SqliteConnection& connection, const std::string& player,
+std::int64_t demo_player_id(StoreConnection& connection, const std::string& player,
                             std::int64_t now) {
   connection
       .query(
-          "INSERT INTO users (email, validated, created_at, last_mail_at) VALUES (?1, 1, ?2, 0) "
+          "INSERT INTO users (id, email, validated, created_at, last_mail_at) "
+          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM users), ?1, 1, ?2, 0) "
           "ON CONFLICT (email) DO UPDATE SET validated = 1")
       .bind(1, player)
       .bind(2, now)
@@ -63,72 +64,110 @@ std::int64_t demo_player_id(SqliteConnection& connection, const std::string& pla
 
 }  // namespace
 
-CodeStore::Codes CodeStore::top_codes(std::int64_t game_id, int limit) {
+CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter write) {
   // The version is read before the rows, so rows read while a post commits are never kept
   // under the newer version.
   const std::uint64_t version = version_.load();
   {
     std::lock_guard lock(kept_mutex_);
     const auto it = kept_.find(game_id);
-    if (it != kept_.end() && it->second.version == version && it->second.limit == limit) {
-      return it->second.codes;
+    if (it != kept_.end() && it->second.version == version && it->second.limit == limit &&
+        it->second.rows->write == write) {
+      return it->second.rows;
     }
   }
-  std::vector<ListedCode> codes;
+  auto rows = std::make_shared<KeptRows>();
+  rows->write = write;
   {
     auto connection = pool_.acquire();
     auto query = connection->query(
         "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
     query.bind(1, game_id).bind(2, std::int64_t{limit});
     while (query.next()) {
-      codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), false});
+      rows->codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2)});
     }
   }
-  auto kept = std::make_shared<const std::vector<ListedCode>>(std::move(codes));
+  for (const auto& code : rows->codes) {
+    rows->text.push_back({write(code, false), write(code, true)});
+    rows->bytes += rows->text.back()[1].size() + 1;
+  }
   std::lock_guard lock(kept_mutex_);
   KeptList& entry = kept_[game_id];
-  if (version >= entry.version) entry = KeptList{version, limit, kept};
-  return kept;
+  if (version >= entry.version) entry = KeptList{version, limit, rows};
+  return rows;
 }
 
-std::vector<std::int64_t> CodeStore::copiers_of_own_code(std::int64_t game_id,
-                                                         std::int64_t user_id) {
-  auto connection = pool_.acquire();
-  auto query = connection->query(
-      "SELECT cp.copier_id FROM codes mine JOIN copies cp ON cp.code_id = mine.id "
-      "WHERE mine.game_id = ?1 AND mine.user_id = ?2");
-  query.bind(1, game_id).bind(2, user_id);
-  std::vector<std::int64_t> copiers;
-  while (query.next()) copiers.push_back(query.int64(0));
+CodeStore::Copiers CodeStore::copiers_of_own_code(std::int64_t game_id, std::int64_t user_id) {
+  const std::uint64_t version = copies_version_.load();
+  const auto key = std::pair(game_id, user_id);
+  {
+    std::lock_guard lock(kept_mutex_);
+    const auto it = kept_copiers_.find(key);
+    if (it != kept_copiers_.end() && it->second.first == version) return it->second.second;
+  }
+  auto copiers = std::make_shared<std::vector<std::int64_t>>();
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT cp.copier_id FROM codes mine JOIN copies cp ON cp.code_id = mine.id "
+        "WHERE mine.game_id = ?1 AND mine.user_id = ?2");
+    query.bind(1, game_id).bind(2, user_id);
+    while (query.next()) copiers->push_back(query.int64(0));
+  }
+  std::sort(copiers->begin(), copiers->end());
+  constexpr std::size_t kMostKept = 100000;
+  std::lock_guard lock(kept_mutex_);
+  if (kept_copiers_.size() >= kMostKept) kept_copiers_.clear();
+  auto& entry = kept_copiers_[key];
+  if (!entry.second || version >= entry.first) entry = {version, copiers};
   return copiers;
 }
 
-std::optional<std::vector<CodeStore::ListedCode>> CodeStore::list(std::int64_t game_id,
-                                                                  std::int64_t asker_id,
-                                                                  int limit) {
-  const auto game = catalogue_.find_listed_game(game_id);
-  if (!game) return std::nullopt;
+std::optional<std::size_t> CodeStore::append_listed(std::int64_t game_id, std::int64_t asker_id,
+                                                    int limit, RowWriter write, std::string& out) {
+  // Held while the rows are used: a post may replace the kept catalogue meanwhile.
+  const CatalogueStore::Rows catalogue = catalogue_.list();
+  const auto game = std::find_if(catalogue->begin(), catalogue->end(), [&](const auto& entry) {
+    return entry.id == game_id && game_id > 0;
+  });
+  if (game == catalogue->end()) return std::nullopt;
   // One more than shown, so that leaving out the asker's own code still fills the list.
-  const Codes top = top_codes(game_id, limit + 1);
-  std::vector<std::int64_t> copiers;
+  const Rows top = top_rows(game_id, limit + 1, write);
+  Copiers copiers;
   if (asker_id != 0 && game->noreciprocal != "1") copiers = copiers_of_own_code(game_id, asker_id);
-  std::sort(copiers.begin(), copiers.end());
-  std::vector<ListedCode> codes;
-  codes.reserve(top->size());
-  for (const auto& code : *top) {
+  out.reserve(out.size() + top->bytes + 2);
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < top->codes.size(); ++i) {
+    const ListedCode& code = top->codes[i];
     if (code.user_id == asker_id) continue;
-    if (static_cast<int>(codes.size()) == limit) break;
-    codes.push_back(code);
-    codes.back().eachother = std::binary_search(copiers.begin(), copiers.end(), code.user_id);
+    if (static_cast<int>(listed) == limit) break;
+    const bool eachother =
+        copiers && std::binary_search(copiers->begin(), copiers->end(), code.user_id);
+    if (listed++ > 0) out.push_back(',');
+    out += top->text[i][eachother ? 1 : 0];
   }
-  return codes;
+  return listed;
+}
+
+std::optional<std::vector<CodeStore::ListedCode>> CodeStore::public_codes(std::int64_t game_id,
+                                                                          int limit,
+                                                                          RowWriter write) {
+  const CatalogueStore::Rows catalogue = catalogue_.list();  // held while it is searched
+  const bool listed = std::any_of(catalogue->begin(), catalogue->end(), [&](const auto& entry) {
+    return entry.id == game_id && game_id > 0;
+  });
+  if (!listed) return std::nullopt;
+  // The kept rows hold one more than shown, for askers whose own code is left out.
+  const Rows top = top_rows(game_id, limit + 1, write);
+  const auto shown = std::min(top->codes.size(), static_cast<std::size_t>(std::max(limit, 0)));
+  return std::vector<ListedCode>(top->codes.begin(), top->codes.begin() + shown);
 }
 
 CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,
                                        const std::string& code, bool repost, std::int64_t now,
                                        std::int64_t cooldown_seconds) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   if (!CatalogueStore::find_listed_game(*connection, game_id)) return {};
   const auto own = code_of_player(*connection, game_id, user_id);
   const auto same = code_by_text(*connection, game_id, code);
@@ -141,8 +180,8 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
   if (!own) {
     connection
         ->query(
-            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)")
+            "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) "
+            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM codes), ?1, ?2, ?3, ?4, ?5)")
         .bind(1, game_id)
         .bind(2, user_id)
         .bind(3, code)
@@ -150,9 +189,11 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
         .bind(5, next_list_order(*connection))
         .run();
     outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
+    const std::string change = pool_.announce_change(*connection);
     transaction.commit();
     ++version_;
     catalogue_.counts_changed();
+    pool_.settle_change(change, *connection);
     return outcome;
   } else {
     const bool to_top = repost && now - own->submitted_at >= cooldown_seconds;
@@ -174,8 +215,10 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
     }
     outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
   }
+  const std::string change = pool_.announce_change(*connection);
   transaction.commit();
   ++version_;
+  pool_.settle_change(change, *connection);
   return outcome;
 }
 
@@ -184,7 +227,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
   DemoPlacement placement;
   if (codes.empty()) return placement;
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   std::unordered_map<std::string, std::int64_t> players;
   for (const auto& demo : codes) {
     auto [player, added] = players.try_emplace(demo.player, 0);
@@ -205,8 +248,8 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
     }
     connection
         ->query(
-            "INSERT INTO codes (game_id, user_id, code, submitted_at, list_order) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)")
+            "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) "
+            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM codes), ?1, ?2, ?3, ?4, ?5)")
         .bind(1, demo.game_id)
         .bind(2, user_id)
         .bind(3, demo.code)
@@ -215,18 +258,21 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
         .run();
     ++placement.placed;
   }
+  const bool changed = placement.placed + placement.replaced > 0;
+  const std::string change = changed ? pool_.announce_change(*connection) : std::string();
   transaction.commit();
-  if (placement.placed + placement.replaced > 0) {
+  if (changed) {
     ++version_;
     catalogue_.counts_changed();
   }
+  pool_.settle_change(change, *connection);
   return placement;
 }
 
 CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,
                                              std::int64_t code_id, std::int64_t now) {
   auto connection = pool_.acquire();
-  SqliteTransaction transaction(*connection, SqliteTransaction::Kind::Write);
+  StoreTransaction transaction(*connection, TransactionKind::Write);
   {
     auto query = connection->query(
         "SELECT 1 FROM codes c JOIN games g ON g.id = c.game_id "
@@ -235,12 +281,17 @@ CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_
     if (!query.next()) return CopyResult::NoCode;
   }
   connection
-      ->query("INSERT OR IGNORE INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3)")
+      ->query(
+          "INSERT INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3) "
+          "ON CONFLICT DO NOTHING")
       .bind(1, copier_id)
       .bind(2, code_id)
       .bind(3, now)
       .run();
+  const std::string change = pool_.announce_change(*connection);
   transaction.commit();
+  ++copies_version_;
+  pool_.settle_change(change, *connection);
   return CopyResult::Recorded;
 }
 

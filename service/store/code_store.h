@@ -1,8 +1,10 @@
 #pragma once
 // Posted codes and the copies players made of them.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,8 +13,8 @@
 #include <vector>
 
 #include "service/store/catalogue_store.h"
+#include "service/store/connection_pool.h"
 #include "service/store/demo_code.h"
-#include "service/store/sqlite/connection_pool.h"
 
 namespace codeswap {
 
@@ -23,7 +25,6 @@ class CodeStore {
     std::int64_t game_id = 0;
     std::int64_t user_id = 0;
     std::string code;
-    bool eachother = false;  // its owner copied the asking player's code for this game
   };
 
   // The answer to a post, as the protocol numbers it.
@@ -44,12 +45,22 @@ class CodeStore {
   // Tells `catalogue` whenever the number of codes of a game changes.
   CodeStore(ConnectionPool& pool, CatalogueStore& catalogue) : pool_(pool), catalogue_(catalogue) {}
 
-  // The codes of a listed game, top first, leaving out the asking player's own (asker 0: nobody).
-  // Nothing when the game is not in the catalogue. Lists are asked for far more often than codes
-  // change, so each game's top codes are kept until a post changes them; who copied whom is
-  // read fresh every time.
-  std::optional<std::vector<ListedCode>> list(std::int64_t game_id, std::int64_t asker_id,
-                                              int limit);
+  // Writes one listed code as the reply shows it, marked "eachother" or not.
+  using RowWriter = std::string (*)(const ListedCode& code, bool eachother);
+
+  // Appends to `out` the codes of a listed game, top first, leaving out the asking player's own
+  // (asker 0: nobody), written by `write` and separated by commas; answers how many, or
+  // nothing when the game is not in the catalogue. Lists are asked for far more often than
+  // codes change, so each game's top codes are kept, written once, until a post changes them,
+  // and who copied a player's code until a copy changes it.
+  std::optional<std::size_t> append_listed(std::int64_t game_id, std::int64_t asker_id, int limit,
+                                           RowWriter write, std::string& out);
+
+  // The codes of a listed game as an unregistered player lists them (nobody left out, nothing
+  // marked), from the same kept rows as append_listed with the same `write`; nothing when the
+  // game is not in the catalogue.
+  std::optional<std::vector<ListedCode>> public_codes(std::int64_t game_id, int limit,
+                                                      RowWriter write);
 
   // Posts, updates or resubmits the player's code for a game. A code of the player's moves to
   // the top only when `repost` is asked and its cool-down is over.
@@ -63,25 +74,41 @@ class CodeStore {
   // nothing. The games must be in the store.
   DemoPlacement place_demo_codes(const std::vector<DemoCode>& codes, std::int64_t now);
 
+  // Another service instance changed codes or copies: what is kept is read again.
+  void changed_elsewhere() {
+    ++version_;
+    ++copies_version_;
+  }
+
   // Records, once, that the player copied this code of this game.
   CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,
                          std::int64_t now);
 
  private:
-  using Codes = std::shared_ptr<const std::vector<ListedCode>>;
+  struct KeptRows {
+    RowWriter write = nullptr;
+    std::vector<ListedCode> codes;
+    std::vector<std::array<std::string, 2>> text;  // each code unmarked and marked
+    std::size_t bytes = 0;                         // of all the marked ones, and a comma each
+  };
+  using Rows = std::shared_ptr<const KeptRows>;
+  using Copiers = std::shared_ptr<const std::vector<std::int64_t>>;  // sorted
   struct KeptList {
     std::uint64_t version = 0;
     int limit = 0;
-    Codes codes;
+    Rows rows;
   };
-  Codes top_codes(std::int64_t game_id, int limit);
-  std::vector<std::int64_t> copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
+  Rows top_rows(std::int64_t game_id, int limit, RowWriter write);
+  Copiers copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
 
   ConnectionPool& pool_;
   CatalogueStore& catalogue_;
-  std::atomic<std::uint64_t> version_{1};  // moves on with every committed change to a code
+  std::atomic<std::uint64_t> version_{1};         // moves on with every committed change to a code
+  std::atomic<std::uint64_t> copies_version_{1};  // moves on with every recorded copy
   std::mutex kept_mutex_;
   std::unordered_map<std::int64_t, KeptList> kept_;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::pair<std::uint64_t, Copiers>>
+      kept_copiers_;  // game and player: who copied the player's code
 };
 
 }  // namespace codeswap

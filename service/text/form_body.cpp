@@ -13,8 +13,15 @@ int hex_value(char c) {
   return -1;
 }
 
+bool is_plain(std::string_view text) { return text.find_first_of("%+") == std::string_view::npos; }
+
 // Percent-escapes and '+' for a space, then a UTF-8 check of the bytes that result.
 std::optional<std::string> decode_component(std::string_view text) {
+  // Most components hold neither, and go over as they are.
+  if (is_plain(text)) {
+    if (!is_valid_utf8(text)) return std::nullopt;
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -36,6 +43,11 @@ std::optional<std::string> decode_component(std::string_view text) {
   return out;
 }
 
+bool same_decoded(std::string_view component, std::string_view text) {
+  if (is_plain(component)) return component == text;
+  return decode_component(component) == text;
+}
+
 }  // namespace
 
 std::optional<FormBody> FormBody::decode(std::string_view body) {
@@ -55,6 +67,21 @@ std::optional<FormBody> FormBody::decode(std::string_view body) {
     start = end + 1;
   }
   return form;
+}
+
+bool FormBody::has_pair(std::string_view body, std::string_view name, std::string_view value) {
+  for (std::size_t start = 0; start < body.size();) {
+    auto end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(start, end - start);
+    const auto equals = pair.find('=');
+    if (equals != std::string_view::npos && same_decoded(pair.substr(0, equals), name) &&
+        same_decoded(pair.substr(equals + 1), value)) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
 }
 
 const std::string* FormBody::find(std::string_view name) const {

@@ -14,6 +14,10 @@ class FormBody {
   // an empty name, a repeated name, a bad percent-escape, or a name or value that is not UTF-8.
   static std::optional<FormBody> decode(std::string_view body);
 
+  // Whether some pair of `body` is `name` with `value`, both decoded, without decoding the rest
+  // (a malformed body may still say yes: decode() refuses it later).
+  static bool has_pair(std::string_view body, std::string_view name, std::string_view value);
+
   // The value of `name`, or nothing when the pair is absent.
   const std::string* find(std::string_view name) const;
   bool has(std::string_view name) const { return find(name) != nullptr; }

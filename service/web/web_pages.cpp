@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "service/actions/list_friend_codes_action.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
 #include "service/web/catalogue_page.h"
@@ -32,7 +33,9 @@ ServiceReply game_reply(ServiceContext& context, std::string_view id_text) {
   const auto id = parse_decimal(id_text);
   const auto game = id ? context.catalogue.find_listed_game(*id) : std::nullopt;
   // Codes as an unregistered player lists them: nobody's left out, nothing marked.
-  const auto codes = game ? context.codes.list(*id, 0, context.config.max_codes) : std::nullopt;
+  const auto codes =
+      game ? context.codes.public_codes(*id, context.config.max_codes, &listed_code_json)
+           : std::nullopt;
   if (!codes) return web_reply(404, kHtml, missing_game_page(), WebCaching::Shared);
   return web_reply(200, kHtml, game_page(*game, *codes), WebCaching::Shared);
 }

@@ -5,7 +5,7 @@
 namespace codeswap {
 namespace {
 
-class AccessLog : public ServiceFixture {
+class AccessLog : public OnEveryStore<> {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
@@ -25,7 +25,7 @@ class AccessLog : public ServiceFixture {
   }
 };
 
-TEST_F(AccessLog, HoldsNoPassTokenOrBody) {
+TEST_P(AccessLog, HoldsNoPassTokenOrBody) {
   const std::string email = "logged@example.com";
   const std::string pass = validated_pass(email);
   ASSERT_FALSE(pass.empty());
@@ -47,6 +47,8 @@ TEST_F(AccessLog, HoldsNoPassTokenOrBody) {
     }
   }
 }
+
+CODESWAP_ON_EVERY_ENGINE(AccessLog);
 
 }  // namespace
 }  // namespace codeswap

@@ -1,16 +1,15 @@
 // An address is one mailbox whatever the case it is written in: one account, one mail interval,
 // one set of passes, one posting limit.
 
-#include "service/store/sqlite/sqlite_connection.h"
-#include "service/store/sqlite/store_schema.h"
+#include "service/store/schema_version.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
 namespace {
 
-class AddressCase : public ServiceFixture {};
+class AddressCase : public OnEveryStore<> {};
 
-TEST_F(AddressCase, CaseVariantsAreOneAccount) {
+TEST_P(AddressCase, CaseVariantsAreOneAccount) {
   stop();
   config.post_limit_per_address = 2;
   start();
@@ -37,23 +36,24 @@ TEST_F(AddressCase, CaseVariantsAreOneAccount) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 1);
 }
 
-TEST_F(AddressCase, StoresHoldingCaseVariantsStillOpen) {
+TEST_P(AddressCase, StoresHoldingCaseVariantsStillOpen) {
   // A store of the version before addresses were compared without case, holding two variants.
   stop();
-  {
-    SqliteConnection connection((std::filesystem::path(config.data_dir) / "codeswap.db").string());
-    connection.execute(
-        "DROP INDEX users_email_nocase; PRAGMA user_version=2;"
-        "INSERT INTO users (email, created_at, last_mail_at) VALUES "
-        "('Twice@example.com', 1, 1), ('twice@example.com', 2, 2)");
-  }
+  open_store()->execute(
+      "DROP INDEX users_email_nocase;"
+      "INSERT INTO users (id, email, created_at, last_mail_at) VALUES "
+      "(1, 'Twice@example.com', 1, 1), (2, 'twice@example.com', 2, 2)");
+  set_schema_version(2);
   start();
-  EXPECT_EQ(count("PRAGMA user_version"), kStoreSchemaVersion);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE email LIKE 'twice@example.com'"), 2);
+  EXPECT_EQ(schema_version(), kStoreSchemaVersion);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE email = 'twice@example.com' COLLATE NOCASE"),
+            2);
   EXPECT_EQ(check_email("TWICE@example.com").json["valid"], 3);
   EXPECT_EQ(check_email("twice@example.com").json["valid"], 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 2);
 }
+
+CODESWAP_ON_EVERY_STORE(AddressCase);
 
 }  // namespace
 }  // namespace codeswap

@@ -3,8 +3,7 @@
 #include <fstream>
 
 #include "service/store/catalogue_file.h"
-#include "service/store/sqlite/sqlite_connection.h"
-#include "service/store/sqlite/store_schema.h"
+#include "service/store/schema_version.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
@@ -63,9 +62,9 @@ TEST(CatalogueFile, DemoCatalogueUsesEveryKind) {
   }
 }
 
-class CatalogueLoading : public ServiceFixture {};
+class CatalogueLoading : public OnEveryStore<> {};
 
-TEST_F(CatalogueLoading, RestartingWithTheSameFileChangesNothing) {
+TEST_P(CatalogueLoading, RestartingWithTheSameFileChangesNothing) {
   const std::string pass = validated_pass("keeper@example.com");
   ASSERT_EQ(post_key("keeper@example.com", pass, "103", "KEEP-1", "0").json["error"], 3);
   const std::string before = get_list().body;
@@ -76,11 +75,11 @@ TEST_F(CatalogueLoading, RestartingWithTheSameFileChangesNothing) {
   EXPECT_EQ(get_list().body, before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM games"), 3);
   EXPECT_EQ(count("SELECT COUNT(*) FROM promotions"), 2);
-  EXPECT_EQ(count("PRAGMA user_version"), kStoreSchemaVersion);
+  EXPECT_EQ(schema_version(), kStoreSchemaVersion);
   EXPECT_EQ(list_codes("Email", "0", "103").json["data"].size(), 1u);
 }
 
-TEST_F(CatalogueLoading, ANewFileReordersRenamesAndRetiresGames) {
+TEST_P(CatalogueLoading, ANewFileReordersRenamesAndRetiresGames) {
   const std::string pass = validated_pass("keeper@example.com");
   ASSERT_EQ(post_key("keeper@example.com", pass, "103", "KEEP-1", "0").json["error"], 3);
   stop();
@@ -101,17 +100,16 @@ TEST_F(CatalogueLoading, ANewFileReordersRenamesAndRetiresGames) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM codes WHERE game_id = 103"), 1);
 }
 
-TEST_F(CatalogueLoading, AStoreFromANewerBuildIsNotTouched) {
+TEST_P(CatalogueLoading, AStoreFromANewerBuildIsNotTouched) {
   stop();
-  {
-    SqliteConnection connection((std::filesystem::path(config.data_dir) / "codeswap.db").string());
-    connection.execute("PRAGMA user_version=99");
-  }
+  set_schema_version(99);
   EXPECT_THROW(ServiceRuntime(config, clock, nullptr), std::runtime_error);
-  EXPECT_EQ(count("PRAGMA user_version"), 99);
-  config.data_dir = (folder / "fresh").string();
+  EXPECT_EQ(schema_version(), 99);
+  use_fresh_store("fresh");
   start();
 }
+
+CODESWAP_ON_EVERY_STORE(CatalogueLoading);
 
 }  // namespace
 }  // namespace codeswap

@@ -5,7 +5,7 @@
 namespace codeswap {
 namespace {
 
-class CodePosting : public ServiceFixture {
+class CodePosting : public OnEveryStore<> {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
@@ -29,7 +29,7 @@ class CodePosting : public ServiceFixture {
   std::string theirs;
 };
 
-TEST_F(CodePosting, CoolDownDecidesWhatMovesToTheTop) {
+TEST_P(CodePosting, CoolDownDecidesWhatMovesToTheTop) {
   ASSERT_EQ(post("MINE-1", "0"), 3);
   clock.advance_minutes(1);
   ASSERT_EQ(post_key(other, theirs, "101", "THEIRS-1", "0").json["error"], 3);
@@ -67,7 +67,7 @@ TEST_F(CodePosting, CoolDownDecidesWhatMovesToTheTop) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM codes"), 2);
 }
 
-TEST_F(CodePosting, CodeFormAndGameAreCheckedByTheService) {
+TEST_P(CodePosting, CodeFormAndGameAreCheckedByTheService) {
   struct Case {
     std::string key;
     std::string regal;
@@ -97,7 +97,7 @@ TEST_F(CodePosting, CodeFormAndGameAreCheckedByTheService) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM codes"), 1);  // the second valid post replaced the first
 }
 
-TEST_F(CodePosting, PostingIsLimitedPerAddress) {
+TEST_P(CodePosting, PostingIsLimitedPerAddress) {
   stop();
   config.post_limit_per_address = 3;
   start();
@@ -112,7 +112,7 @@ TEST_F(CodePosting, PostingIsLimitedPerAddress) {
 
 // Anyone can send posts with a player's address; only the player's own posts count against
 // the address's limit.
-TEST_F(CodePosting, PostsWithAWrongPassDoNotUseUpThePlayersLimit) {
+TEST_P(CodePosting, PostsWithAWrongPassDoNotUseUpThePlayersLimit) {
   for (int i = 0; i < 30; ++i) {
     const std::string source = "127.0.0." + std::to_string(10 + i);
     const Reply reply = post_from(source, post_key_body(me, theirs, "101", "BOT-1", "0"));
@@ -120,6 +120,8 @@ TEST_F(CodePosting, PostsWithAWrongPassDoNotUseUpThePlayersLimit) {
   }
   EXPECT_EQ(post("MINE-1", "0"), 3);
 }
+
+CODESWAP_ON_EVERY_STORE(CodePosting);
 
 }  // namespace
 }  // namespace codeswap

@@ -16,7 +16,7 @@ constexpr int kPlayersPerPoster = 12;
 constexpr int kRounds = 120;
 constexpr auto kLongestRun = std::chrono::seconds(60);
 
-class ConcurrentActions : public ServiceFixture {
+class ConcurrentActions : public OnEveryStore<> {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
@@ -29,7 +29,7 @@ class ConcurrentActions : public ServiceFixture {
   }
 };
 
-TEST_F(ConcurrentActions, EveryActionReadsAndWritesAtOnce) {
+TEST_P(ConcurrentActions, EveryActionReadsAndWritesAtOnce) {
   std::vector<std::vector<std::string>> passes(kPosters);
   for (int p = 0; p < kPosters; ++p) {
     for (int i = 0; i < kPlayersPerPoster; ++i) passes[p].push_back(validated_pass(email(p, i)));
@@ -118,6 +118,8 @@ TEST_F(ConcurrentActions, EveryActionReadsAndWritesAtOnce) {
         << id;
   }
 }
+
+CODESWAP_ON_EVERY_STORE(ConcurrentActions);
 
 }  // namespace
 }  // namespace codeswap

@@ -11,7 +11,7 @@ namespace {
 constexpr int kPlayers = 32;
 constexpr int kCopiesEach = 8;
 
-class ConcurrentWrites : public ServiceFixture {
+class ConcurrentWrites : public OnEveryStore<> {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
@@ -22,7 +22,7 @@ class ConcurrentWrites : public ServiceFixture {
   static std::string email(int i) { return "player" + std::to_string(i) + "@example.com"; }
 };
 
-TEST_F(ConcurrentWrites, ThirtyTwoPlayersPostAndCopyAtOnce) {
+TEST_P(ConcurrentWrites, ThirtyTwoPlayersPostAndCopyAtOnce) {
   std::vector<std::string> passes;
   for (int i = 0; i < kPlayers; ++i) passes.push_back(validated_pass(email(i)));
 
@@ -84,6 +84,8 @@ TEST_F(ConcurrentWrites, ThirtyTwoPlayersPostAndCopyAtOnce) {
     EXPECT_EQ(marked, kCopiesEach) << email(i);
   }
 }
+
+CODESWAP_ON_EVERY_STORE(ConcurrentWrites);
 
 }  // namespace
 }  // namespace codeswap

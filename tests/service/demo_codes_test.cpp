@@ -103,7 +103,7 @@ TEST(DemoCodesInTheFile, DemoCatalogueShowsCodesInMostGamesAndNoneInAFew) {
   EXPECT_GE(with * 4, static_cast<int>(per_game.size()) * 3) << "most games should have codes";
 }
 
-class DemoCodes : public ServiceFixture {
+class DemoCodes : public OnEveryStore<> {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
@@ -145,7 +145,7 @@ class DemoCodes : public ServiceFixture {
   }
 };
 
-TEST_F(DemoCodes, AreListedMostRecentFirstAndCountedLikePostedCodes) {
+TEST_P(DemoCodes, AreListedMostRecentFirstAndCountedLikePostedCodes) {
   EXPECT_EQ(codes_of("101"),
             (std::vector<std::string>{"ALPHA7Q2M9XKD", "al.4444.5555", "AL-1111-2222-3333"}));
   EXPECT_EQ(codes_of("102"),
@@ -168,7 +168,7 @@ TEST_F(DemoCodes, AreListedMostRecentFirstAndCountedLikePostedCodes) {
   for (const auto& row : seen.json["data"]) EXPECT_EQ(row["eachother"], 0) << row;
 }
 
-TEST_F(DemoCodes, ReloadingTheFilePlacesNothingTwice) {
+TEST_P(DemoCodes, ReloadingTheFilePlacesNothingTwice) {
   const std::string catalogue = get_list().body;
   const std::string alpha = list_codes("Email", "0", "101").body;
   for (int reload = 0; reload < 2; ++reload) restart();
@@ -178,7 +178,7 @@ TEST_F(DemoCodes, ReloadingTheFilePlacesNothingTwice) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 3);
 }
 
-TEST_F(DemoCodes, AChangedFileReplacesADemoPlayersCodeInPlace) {
+TEST_P(DemoCodes, AChangedFileReplacesADemoPlayersCodeInPlace) {
   const auto before = row_of("101", "AL-1111-2222-3333");
   std::string text = kDemoCatalogue;
   text.replace(text.find("AL-1111-2222-3333"), 17, "AL-9999-8888-7777");
@@ -191,7 +191,7 @@ TEST_F(DemoCodes, AChangedFileReplacesADemoPlayersCodeInPlace) {
   EXPECT_EQ(totals()["101"], 4);
 }
 
-TEST_F(DemoCodes, ACodeARealPlayerPostedFirstStaysTheirs) {
+TEST_P(DemoCodes, ACodeARealPlayerPostedFirstStaysTheirs) {
   const std::string pass = validated_pass("first@example.com");
   const Reply posted = post_key("first@example.com", pass, "103", "GAMMA-1", "0");
   ASSERT_EQ(posted.json["error"], 3);
@@ -212,7 +212,7 @@ TEST_F(DemoCodes, ACodeARealPlayerPostedFirstStaysTheirs) {
             posted.json["id_codeadded"]);
 }
 
-TEST_F(DemoCodes, NobodyCanActAsADemoPlayer) {
+TEST_P(DemoCodes, NobodyCanActAsADemoPlayer) {
   const std::string real_pass = validated_pass("real@example.com");
   for (int attempt = 0; attempt < 2; ++attempt) {
     const Reply checked = check_email("demo-ava");
@@ -237,7 +237,7 @@ TEST_F(DemoCodes, NobodyCanActAsADemoPlayer) {
             0);
 }
 
-TEST_F(DemoCodes, AFileWithABadDemoCodeStopsTheServiceAndLeavesTheStore) {
+TEST_P(DemoCodes, AFileWithABadDemoCodeStopsTheServiceAndLeavesTheStore) {
   stop();
   std::string text = kDemoCatalogue;
   text.replace(text.find("B-2"), 3, "B 2");
@@ -253,17 +253,19 @@ TEST_F(DemoCodes, AFileWithABadDemoCodeStopsTheServiceAndLeavesTheStore) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM codes"), 5);
 }
 
-TEST_F(DemoCodes, TheDemoCatalogueLoadsEveryCodeItLists) {
+TEST_P(DemoCodes, TheDemoCatalogueLoadsEveryCodeItLists) {
   const CatalogueFile demo = CatalogueFile::read(demo_catalogue_path().string());
   ASSERT_EQ(demo.error, "");
   stop();
-  config.data_dir = (folder / "demo").string();
+  use_fresh_store("demo");
   config.catalogue_file = demo_catalogue_path().string();
   start();
   std::int64_t listed = 0;
   for (const auto& [game, total] : totals()) listed += total;
   EXPECT_EQ(listed, static_cast<std::int64_t>(demo.demo_codes.size()));
 }
+
+CODESWAP_ON_EVERY_STORE(DemoCodes);
 
 }  // namespace
 }  // namespace codeswap

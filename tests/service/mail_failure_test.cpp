@@ -42,7 +42,7 @@ class LoopbackPort {
   int port_ = 0;
 };
 
-class MailFailure : public ServiceFixture {
+class MailFailure : public OnEveryStore<> {
  protected:
   // Starts again with mail through SMTP at `url`, or into the outbox when it is empty.
   void restart_with_smtp(const std::string& url) {
@@ -54,7 +54,7 @@ class MailFailure : public ServiceFixture {
   std::int64_t users() const { return count("SELECT COUNT(*) FROM users"); }
 };
 
-TEST_F(MailFailure, AnUnreachableMailServerLeavesNoTrace) {
+TEST_P(MailFailure, AnUnreachableMailServerLeavesNoTrace) {
   ASSERT_EQ(check_email("known@example.com").json["valid"], 2);  // by the outbox
   clock.advance_minutes(10);
   LoopbackPort closed(false);
@@ -72,7 +72,7 @@ TEST_F(MailFailure, AnUnreachableMailServerLeavesNoTrace) {
   EXPECT_EQ(check_email("new@example.com").json["valid"], 2);
 }
 
-TEST_F(MailFailure, ADeliveryThatFailsAfterTheReplyIsTakenBack) {
+TEST_P(MailFailure, ADeliveryThatFailsAfterTheReplyIsTakenBack) {
   ASSERT_EQ(check_email("known@example.com").json["valid"], 2);  // by the outbox
   clock.advance_minutes(10);
   LoopbackPort silent(true);
@@ -93,6 +93,8 @@ TEST_F(MailFailure, ADeliveryThatFailsAfterTheReplyIsTakenBack) {
   EXPECT_EQ(check_email("known@example.com").json["valid"], 3);
   EXPECT_EQ(check_email("new@example.com").json["valid"], 2);
 }
+
+CODESWAP_ON_EVERY_STORE(MailFailure);
 
 }  // namespace
 }  // namespace codeswap

@@ -6,7 +6,7 @@
 namespace codeswap {
 namespace {
 
-class NetworkLimits : public ServiceFixture {
+class NetworkLimits : public OnEveryStore<> {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
@@ -17,7 +17,7 @@ class NetworkLimits : public ServiceFixture {
   }
 };
 
-TEST_F(NetworkLimits, AddressesOfOneNetworkShareItsBuckets) {
+TEST_P(NetworkLimits, AddressesOfOneNetworkShareItsBuckets) {
   const std::string player = "player@example.com";
   const std::string pass = validated_pass(player);  // two mails' worth of asks from 127.0.0.1
   ASSERT_FALSE(pass.empty());
@@ -50,6 +50,8 @@ TEST_F(NetworkLimits, AddressesOfOneNetworkShareItsBuckets) {
   EXPECT_EQ(post_from("127.0.0.9", mail(3)).status, 200);
   EXPECT_EQ(post_from("127.0.0.9", post("P-6")).status, 200);
 }
+
+CODESWAP_ON_EVERY_STORE(NetworkLimits);
 
 }  // namespace
 }  // namespace codeswap

@@ -8,7 +8,7 @@
 namespace codeswap {
 namespace {
 
-class ProtocolConformance : public ServiceFixture {
+class ProtocolConformance : public OnEveryStore<> {
  protected:
   // Every member of `expected` is in the reply with the same value and JSON type.
   static void expect_members(const Reply& reply, const nlohmann::json& expected,
@@ -24,7 +24,7 @@ class ProtocolConformance : public ServiceFixture {
   }
 };
 
-TEST_F(ProtocolConformance, GetListRowsHaveTheTypesTheAppSendsBack) {
+TEST_P(ProtocolConformance, GetListRowsHaveTheTypesTheAppSendsBack) {
   const Reply reply = get_list();
   ASSERT_EQ(reply.status, 200);
   EXPECT_FALSE(reply.json.contains("update"));
@@ -47,7 +47,7 @@ TEST_F(ProtocolConformance, GetListRowsHaveTheTypesTheAppSendsBack) {
   EXPECT_EQ(data[4]["nouniversal"], "1");
 }
 
-TEST_F(ProtocolConformance, NoticeRidesOnEveryCatalogue) {
+TEST_P(ProtocolConformance, NoticeRidesOnEveryCatalogue) {
   stop();
   config.notice = "Maintenance tonight";
   start();
@@ -59,7 +59,7 @@ TEST_F(ProtocolConformance, NoticeRidesOnEveryCatalogue) {
   }
 }
 
-TEST_F(ProtocolConformance, ActionsAnswerEachValueOfTheProtocol) {
+TEST_P(ProtocolConformance, ActionsAnswerEachValueOfTheProtocol) {
   const std::string alice = "alice@example.com";
   const std::string bob = "bob.b@example.org";
   const std::string alice_pass = validated_pass(alice);
@@ -184,7 +184,7 @@ TEST_F(ProtocolConformance, ActionsAnswerEachValueOfTheProtocol) {
   }
 }
 
-TEST_F(ProtocolConformance, NoReciprocalGameNeverMarksEachOther) {
+TEST_P(ProtocolConformance, NoReciprocalGameNeverMarksEachOther) {
   const std::string alice = "alice@example.com";
   const std::string bob = "bob@example.com";
   const std::string alice_pass = validated_pass(alice);
@@ -197,7 +197,7 @@ TEST_F(ProtocolConformance, NoReciprocalGameNeverMarksEachOther) {
   EXPECT_EQ(list.json["data"][0]["eachother"], 0);
 }
 
-TEST_F(ProtocolConformance, DigestsAndPassesAreChecked) {
+TEST_P(ProtocolConformance, DigestsAndPassesAreChecked) {
   const std::string alice = "alice@example.com";
   const std::string pass = validated_pass(alice);
   const std::string code_id = id_of(post_key(alice, pass, "101", "ALPHA-1", "0"));
@@ -298,6 +298,8 @@ TEST_F(ProtocolConformance, DigestsAndPassesAreChecked) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM copies"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM codes WHERE code = 'ALPHA-2'"), 0);
 }
+
+CODESWAP_ON_EVERY_STORE(ProtocolConformance);
 
 }  // namespace
 }  // namespace codeswap

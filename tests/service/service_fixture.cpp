@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "common/request_digest.h"
+#include "service/store/postgres/postgres_connection.h"
 #include "service/store/sqlite/sqlite_connection.h"
+#include "tests/service/postgres_server_fixture.h"
 #include "tests/service/raw_client_fixture.h"
 
 namespace codeswap {
@@ -63,6 +65,9 @@ void ServiceFixture::SetUp() {
   config.catalogue_file = catalogue.string();
   config.access_log = false;
   config.threads = 8;
+  if (on_postgres()) {
+    config.database_url = PostgresTestServer::instance().new_database();
+  }
   start();
 }
 
@@ -72,13 +77,24 @@ void ServiceFixture::TearDown() {
   std::filesystem::remove_all(folder, ignored);
 }
 
-void ServiceFixture::start() {
-  runtime_ = std::make_unique<ServiceRuntime>(config, clock, config.access_log ? &log : nullptr);
-  port = runtime_->bind("127.0.0.1", 0);
-  ASSERT_GT(port, 0);
-  server_thread_ = std::thread([this] { runtime_->run(); });
+void ServiceFixture::start_instance(Running& instance, std::ostream* log) {
+  instance.runtime = std::make_unique<ServiceRuntime>(config, clock, log);
+  instance.port = instance.runtime->bind("127.0.0.1", 0);
+  ASSERT_GT(instance.port, 0);
+  instance.thread = std::thread([runtime = instance.runtime.get()] { runtime->run(); });
   // stop() only reaches a server that is already serving.
-  while (!runtime_->running()) std::this_thread::yield();
+  while (!instance.runtime->running()) std::this_thread::yield();
+}
+
+void ServiceFixture::start() {
+  start_instance(first_, config.access_log ? &log : nullptr);
+  port = first_.port;
+  if (store_engine == StoreEngine::PostgresTwoInstances) start_instance(second_, nullptr);
+}
+
+int ServiceFixture::next_port() {
+  if (!second_.runtime) return port;
+  return requests_++ % 2 ? second_.port : port;
 }
 
 void ServiceFixture::lift_limits(ServiceConfig& config) {
@@ -91,13 +107,15 @@ void ServiceFixture::lift_limits(ServiceConfig& config) {
 }
 
 void ServiceFixture::stop() {
-  if (!runtime_) return;
-  runtime_->stop();
-  server_thread_.join();
-  runtime_.reset();
+  for (Running* instance : {&second_, &first_}) {
+    if (!instance->runtime) continue;
+    instance->runtime->stop();
+    instance->thread.join();
+    instance->runtime.reset();
+  }
 }
 
-ServiceFixture::Reply ServiceFixture::post(const std::string& body) {
+ServiceFixture::Reply ServiceFixture::post_to(int port, const std::string& body) {
   httplib::Client client("127.0.0.1", port);
   const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
   Reply reply;
@@ -112,7 +130,7 @@ ServiceFixture::Reply ServiceFixture::post(const std::string& body) {
 }
 
 ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
-  httplib::Client client("127.0.0.1", port);
+  httplib::Client client("127.0.0.1", next_port());
   const auto result = client.Get(target.c_str());
   Reply reply;
   if (!result) return reply;
@@ -123,7 +141,7 @@ ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
 }
 
 ServiceFixture::Reply ServiceFixture::head_request(const std::string& target) {
-  httplib::Client client("127.0.0.1", port);
+  httplib::Client client("127.0.0.1", next_port());
   const auto result = client.Head(target.c_str());
   Reply reply;
   if (result) reply.status = result->status;
@@ -133,7 +151,7 @@ ServiceFixture::Reply ServiceFixture::head_request(const std::string& target) {
 ServiceFixture::Reply ServiceFixture::post_from(const std::string& source,
                                                 const std::string& body) {
   Reply reply;
-  RawClient client(port, source);
+  RawClient client(next_port(), source);
   if (!client.send(raw_post(body))) {
     reply.body = "no reply: cannot send from " + source;
     return reply;
@@ -160,8 +178,8 @@ Pairs ServiceFixture::head(const std::string& action) {
 
 ServiceFixture::Reply ServiceFixture::get_list() { return post(form_body(head("GetList"))); }
 
-ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const std::string& pass,
-                                                 const std::string& regal) {
+std::string ServiceFixture::list_codes_body(const std::string& email, const std::string& pass,
+                                            const std::string& regal) {
   Pairs pairs = head("ListFriendCodes");
   pairs.insert(pairs.end(), {{"email", email},
                              {"pass", pass},
@@ -169,7 +187,12 @@ ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const
                              {"noreciprocal", "0"},
                              {"nouniversal", "0"},
                              {"a", read_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
+}
+
+ServiceFixture::Reply ServiceFixture::list_codes(const std::string& email, const std::string& pass,
+                                                 const std::string& regal) {
+  return post(list_codes_body(email, pass, regal));
 }
 
 std::string ServiceFixture::check_email_body(const std::string& email) {
@@ -201,11 +224,10 @@ ServiceFixture::Reply ServiceFixture::post_key(const std::string& email, const s
   return post(post_key_body(email, pass, regal, key, repost));
 }
 
-ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
-                                               const std::string& regal, const std::string& keyadd,
-                                               const std::string& keyadded,
-                                               const std::string& added,
-                                               const std::string& reciprocal) {
+std::string ServiceFixture::add_code_body(const std::string& email, const std::string& pass,
+                                          const std::string& regal, const std::string& keyadd,
+                                          const std::string& keyadded, const std::string& added,
+                                          const std::string& reciprocal) {
   Pairs pairs = head("AddFriendCode");
   pairs.insert(pairs.end(), {{"email", email},
                              {"pass", pass},
@@ -215,7 +237,15 @@ ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const s
                              {"added", added},
                              {"reciprocal", reciprocal},
                              {"a", write_digest(DigestSalts{}, email)}});
-  return post(form_body(pairs));
+  return form_body(pairs);
+}
+
+ServiceFixture::Reply ServiceFixture::add_code(const std::string& email, const std::string& pass,
+                                               const std::string& regal, const std::string& keyadd,
+                                               const std::string& keyadded,
+                                               const std::string& added,
+                                               const std::string& reciprocal) {
+  return post(add_code_body(email, pass, regal, keyadd, keyadded, added, reciprocal));
 }
 
 std::vector<std::filesystem::path> ServiceFixture::outbox() const {
@@ -248,7 +278,7 @@ ServiceFixture::Reply ServiceFixture::confirm_link(const std::string& target) {
 }
 
 ServiceFixture::Reply ServiceFixture::post_validate(const std::string& body) {
-  httplib::Client client("127.0.0.1", port);
+  httplib::Client client("127.0.0.1", next_port());
   const auto result = client.Post("/validate", body, "application/x-www-form-urlencoded");
   Reply reply;
   if (!result) return reply;
@@ -276,12 +306,50 @@ std::string ServiceFixture::validated_pass(const std::string& email) {
   return validated.json.value("codi", std::string());
 }
 
-std::int64_t ServiceFixture::count(const std::string& sql) const {
-  SqliteConnection connection(
+void ServiceFixture::use_fresh_store(const std::string& name) {
+  config.data_dir = (folder / name).string();
+  config.db_path.clear();
+  if (on_postgres()) {
+    config.database_url = PostgresTestServer::instance().new_database();
+  }
+}
+
+std::unique_ptr<StoreConnection> ServiceFixture::open_store() const {
+  if (on_postgres()) {
+    return std::make_unique<PostgresConnection>(config.database_url);
+  }
+  return std::make_unique<SqliteConnection>(
       config.db_path.empty() ? (std::filesystem::path(config.data_dir) / "codeswap.db").string()
                              : config.db_path);
-  auto query = connection.query(sql);
+}
+
+std::int64_t ServiceFixture::count(const std::string& sql) const {
+  const auto connection = open_store();
+  auto query = connection->query(sql);
   return query.next() ? query.int64(0) : -1;
+}
+
+std::int64_t ServiceFixture::schema_version() const {
+  return count(on_postgres() ? "SELECT version FROM store_version" : "PRAGMA user_version");
+}
+
+void ServiceFixture::set_schema_version(int version) {
+  const std::string sql = on_postgres()
+                              ? "UPDATE store_version SET version = " + std::to_string(version)
+                              : "PRAGMA user_version=" + std::to_string(version);
+  open_store()->execute(sql.c_str());
+}
+
+std::string store_engine_name(const ::testing::TestParamInfo<StoreEngine>& info) {
+  switch (info.param) {
+    case StoreEngine::Sqlite:
+      return "Sqlite";
+    case StoreEngine::Postgres:
+      return "Postgres";
+    case StoreEngine::PostgresTwoInstances:
+      return "PostgresTwoInstances";
+  }
+  return "";
 }
 
 }  // namespace codeswap

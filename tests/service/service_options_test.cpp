@@ -90,5 +90,37 @@ TEST(ServiceOptions, RefusesSettingsThatCannotWork) {
   EXPECT_EQ(help.exit_code, 0);
 }
 
+// Flags show in process lists and URLs in logs, so a password never comes through either.
+TEST(ServiceOptions, DatabaseUrlNamesAPostgresStoreWithoutAPassword) {
+  struct Case {
+    const char* url;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"postgresql://codeswap@db.example.org:5432/codeswap", true},
+      {"postgres://db.example.org/codeswap", true},
+      {"postgresql:///codeswap?host=/run/postgresql&sslmode=require", true},
+      {"postgresql://user%40corp@db.example.org/codeswap", true},
+      {"postgresql://codeswap:secret@db.example.org/codeswap", false},
+      {"postgresql://codeswap:@db.example.org/codeswap", false},
+      {"postgresql://db.example.org/codeswap?sslmode=require&password=secret", false},
+      {"postgresql:///codeswap?password=secret", false},
+      {"mysql://db.example.org/codeswap", false},
+      {"db.example.org/codeswap", false},
+  };
+  for (const auto& c : cases) {
+    const auto options = parse({"--database-url", c.url});
+    EXPECT_EQ(options.run, c.accepted) << c.url;
+    if (c.accepted) {
+      EXPECT_EQ(options.config.database_url, c.url);
+    }
+  }
+  ScopedEnv env;
+  env.set("CODESWAP_SERVICE_DATABASE_URL", "postgresql://db.example.org/from-env");
+  EXPECT_EQ(parse({}).config.database_url, "postgresql://db.example.org/from-env");
+  env.set("CODESWAP_SERVICE_DATABASE_URL", "postgresql://u:pw@db.example.org/from-env");
+  EXPECT_FALSE(parse({}).run);
+}
+
 }  // namespace
 }  // namespace codeswap

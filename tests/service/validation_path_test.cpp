@@ -7,9 +7,9 @@
 namespace codeswap {
 namespace {
 
-class ValidationPath : public ServiceFixture {};
+class ValidationPath : public OnEveryStore<> {};
 
-TEST_F(ValidationPath, MailLinkAndPassWindow) {
+TEST_P(ValidationPath, MailLinkAndPassWindow) {
   const std::string email = "player@example.com";
   ASSERT_EQ(check_email(email).json["valid"], 2);
 
@@ -86,13 +86,13 @@ TEST_F(ValidationPath, MailLinkAndPassWindow) {
   ASSERT_EQ(second.json["valid"], 1);
   const std::string second_pass = second.json["codi"];
   EXPECT_NE(second_pass, pass);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 2);  // nobody fetched the second: it never was
   EXPECT_EQ(list_codes(email, pass, "101").status, 200);
   EXPECT_EQ(list_codes(email, second_pass, "101").status, 200);
   EXPECT_EQ(post_key(email, second_pass, "101", "CODE-1", "0").json["error"], 1);
 }
 
-TEST_F(ValidationPath, LinksExpireAndBadTokensFindNothing) {
+TEST_P(ValidationPath, LinksExpireAndBadTokensFindNothing) {
   ASSERT_EQ(check_email("late@example.com").json["valid"], 2);
   const std::string link = link_target(outbox().at(0));
   clock.advance_minutes(48 * 60);
@@ -129,7 +129,7 @@ TEST_F(ValidationPath, LinksExpireAndBadTokensFindNothing) {
 
 // Anyone with the app can compute "a" for any address, so asking is not proof of anything: the
 // pass goes only to the client whose CheckEmail mailed the link.
-TEST_F(ValidationPath, PassGoesOnceAndOnlyToTheClientThatAskedForTheLink) {
+TEST_P(ValidationPath, PassGoesOnceAndOnlyToTheClientThatAskedForTheLink) {
   const std::string email = "owner@example.com";
   ASSERT_EQ(check_email(email).json["valid"], 2);  // from 127.0.0.1
   ASSERT_EQ(confirm_link(link_target(outbox().at(0))).status, 200);
@@ -158,7 +158,7 @@ TEST_F(ValidationPath, PassGoesOnceAndOnlyToTheClientThatAskedForTheLink) {
   EXPECT_NE(theirs.json["codi"], pass);
 }
 
-TEST_F(ValidationPath, MailIsLimitedPerAddressAndPerClient) {
+TEST_P(ValidationPath, MailIsLimitedPerAddressAndPerClient) {
   stop();
   config.mail_limit_per_client = 3;
   start();
@@ -181,7 +181,7 @@ TEST_F(ValidationPath, MailIsLimitedPerAddressAndPerClient) {
 
 // However many clients ask, one mailbox gets at most --mail-limit-address mails a day; over
 // it, the answer is the one for a mail interval not yet over.
-TEST_F(ValidationPath, MailToOneMailboxIsCappedPerDay) {
+TEST_P(ValidationPath, MailToOneMailboxIsCappedPerDay) {
   stop();
   config.mail_limit_per_address = 3;
   start();
@@ -212,7 +212,7 @@ TEST_F(ValidationPath, MailToOneMailboxIsCappedPerDay) {
   }
 }
 
-TEST_F(ValidationPath, AnUnwritableOutboxRegistersNobody) {
+TEST_P(ValidationPath, AnUnwritableOutboxRegistersNobody) {
   stop();
   const auto blocked = folder / "not-a-folder";
   std::ofstream(blocked) << "a file where the outbox should be";
@@ -223,6 +223,8 @@ TEST_F(ValidationPath, AnUnwritableOutboxRegistersNobody) {
   EXPECT_TRUE(reply.json.contains("default"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 0);
 }
+
+CODESWAP_ON_EVERY_STORE(ValidationPath);
 
 }  // namespace
 }  // namespace codeswap

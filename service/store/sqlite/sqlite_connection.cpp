@@ -31,20 +31,20 @@ SqliteConnection::SqliteConnection(const std::string& path) {
 }
 
 SqliteConnection::~SqliteConnection() {
-  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  statements_.clear();  // finalized before the connection closes
   sqlite3_close(db_);
 }
 
-SqliteQuery SqliteConnection::query(const std::string& sql) {
+StoreStatement& SqliteConnection::statement(const std::string& sql) {
   auto it = statements_.find(sql);
   if (it == statements_.end()) {
-    sqlite3_stmt* statement = nullptr;
+    sqlite3_stmt* prepared = nullptr;
     const int result = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+                                          SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     if (result != SQLITE_OK) throw SqliteError(result, sqlite3_errmsg(db_));
-    it = statements_.emplace(sql, statement).first;
+    it = statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, prepared)).first;
   }
-  return SqliteQuery(db_, it->second);
+  return *it->second;
 }
 
 void SqliteConnection::execute(const char* sql) {
@@ -54,6 +54,20 @@ void SqliteConnection::execute(const char* sql) {
     const std::string text = message ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
     throw SqliteError(result, text);
+  }
+}
+
+void SqliteConnection::begin(TransactionKind kind) {
+  execute(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+}
+
+void SqliteConnection::commit() { execute("COMMIT"); }
+
+void SqliteConnection::rollback() noexcept {
+  try {
+    execute("ROLLBACK");
+  } catch (...) {
+    // The transaction is gone already (SQLite rolls back by itself on some errors).
   }
 }
 

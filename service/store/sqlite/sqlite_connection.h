@@ -7,28 +7,32 @@
 #include <string>
 #include <unordered_map>
 
-#include "service/store/sqlite/sqlite_query.h"
+#include "service/store/sqlite/sqlite_statement.h"
+#include "service/store/store_connection.h"
 
 namespace codeswap {
 
-class SqliteConnection {
+class SqliteConnection : public StoreConnection {
  public:
   // Opens (creating if needed) the database file, in WAL mode with a busy time-out.
   // Throws SqliteError when the file cannot be opened.
   explicit SqliteConnection(const std::string& path);
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
-  ~SqliteConnection();
+  ~SqliteConnection() override;
 
-  // A query on the statement for `sql`, prepared once per connection and kept.
-  SqliteQuery query(const std::string& sql);
+  void execute(const char* sql) override;
+  // Writers take the write lock at the start (BEGIN IMMEDIATE).
+  void begin(TransactionKind kind) override;
+  void commit() override;
+  void rollback() noexcept override;
 
-  // Runs fixed statements without parameters (pragmas, schema, transaction control).
-  void execute(const char* sql);
+ protected:
+  StoreStatement& statement(const std::string& sql) override;
 
  private:
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
 };
 
 }  // namespace codeswap

@@ -1,14 +1,15 @@
 #pragma once
-// A failed store operation. Caught at the request boundary and answered as "unavailable".
+// A failed SQLite call, with SQLite's result code.
 
-#include <stdexcept>
 #include <string>
+
+#include "service/store/store_error.h"
 
 namespace codeswap {
 
-class SqliteError : public std::runtime_error {
+class SqliteError : public StoreError {
  public:
-  SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  SqliteError(int code, const std::string& message) : StoreError(message), code_(code) {}
   int code() const { return code_; }
 
  private:

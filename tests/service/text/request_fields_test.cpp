@@ -43,6 +43,31 @@ TEST(FormBody, RefusesMalformedBodies) {
   EXPECT_TRUE(FormBody::decode(""));
 }
 
+// The server hands a CheckEmail to a worker by this look, however its pair is encoded, so that
+// no encoding lets it hold up an event loop while a mail server is slow.
+TEST(FormBody, FindsOnePairWithoutDecodingTheRest) {
+  struct Case {
+    const char* body;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Action=CheckEmail&s=1", true},
+      {"s=1&Action=CheckEmail", true},
+      {"Action=Check%45mail", true},
+      {"%41ction=CheckEmail", true},
+      {"Action=CheckEmail&%zz", true},  // malformed: decode() refuses it later
+      {"Action=GetList&x=CheckEmail", false},
+      {"Action=CheckEmail2", false},
+      {"Action=Check+Email", false},
+      {"xAction=CheckEmail", false},
+      {"Action", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormBody::has_pair(c.body, "Action", "CheckEmail"), c.found) << c.body;
+  }
+}
+
 TEST(FieldRules, AcceptsEveryAddressTheAppAccepts) {
   const char* accepted[] = {
       "a@b.cd",  "first.last@example.com", "a.b.c@mail.example.org", "x_y-z@d-e.fg", "a@.com",

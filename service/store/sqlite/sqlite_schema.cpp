@@ -1,11 +1,11 @@
-#include "service/store/sqlite/store_schema.h"
+#include "service/store/sqlite/sqlite_schema.h"
 
 #include <sqlite3.h>
 
 #include <string>
 
 #include "service/store/sqlite/sqlite_error.h"
-#include "service/store/sqlite/sqlite_transaction.h"
+#include "service/store/store_transaction.h"
 
 namespace codeswap {
 
@@ -77,19 +77,38 @@ DELETE FROM validation_tokens;
     R"sql(
 CREATE INDEX users_email_nocase ON users(email COLLATE NOCASE);
 )sql",
+    // The pass window lives in the store, so that any instance can hand out the pass of a link
+    // another opened. It holds no pass: the pass is drawn when the app fetches it. The rate
+    // limits of several instances share their buckets here too.
+    R"sql(
+CREATE TABLE IF NOT EXISTS pass_windows (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id),
+  client TEXT NOT NULL,
+  open_until INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS rate_buckets (
+  name TEXT NOT NULL,
+  key TEXT NOT NULL,
+  tokens REAL NOT NULL,
+  updated INTEGER NOT NULL,
+  full_at INTEGER NOT NULL,             -- refilled by then: forgotten
+  PRIMARY KEY (name, key)
+);
+CREATE INDEX IF NOT EXISTS rate_buckets_full ON rate_buckets(name, full_at);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);
 
-int user_version(SqliteConnection& connection) {
+int user_version(StoreConnection& connection) {
   auto query = connection.query("PRAGMA user_version");
   return query.next() ? static_cast<int>(query.int64(0)) : 0;
 }
 
 }  // namespace
 
-void apply_store_schema(SqliteConnection& connection) {
-  SqliteTransaction transaction(connection, SqliteTransaction::Kind::Write);
+void apply_sqlite_schema(StoreConnection& connection) {
+  StoreTransaction transaction(connection, TransactionKind::Write);
   const int version = user_version(connection);
   if (version > kStoreSchemaVersion) {
     throw SqliteError(SQLITE_ERROR, "the store has schema version " + std::to_string(version) +

@@ -1,0 +1,69 @@
+#pragma once
+// Hands each request thread a connection of its own; connections are opened on demand and
+// kept for reuse, so a busy server holds about as many as it has threads. With a cap, a thread
+// that finds every connection lent out waits for one to come back.
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "service/store/change_feed.h"
+#include "service/store/store_connection.h"
+
+namespace codeswap {
+
+class ConnectionPool {
+ public:
+  // A borrowed connection, returned to the pool when the lease ends.
+  class Lease {
+   public:
+    Lease(ConnectionPool& pool, std::unique_ptr<StoreConnection> connection)
+        : pool_(pool), connection_(std::move(connection)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() { pool_.give_back(std::move(connection_)); }
+    StoreConnection& operator*() { return *connection_; }
+    StoreConnection* operator->() { return connection_.get(); }
+
+   private:
+    ConnectionPool& pool_;
+    std::unique_ptr<StoreConnection> connection_;
+  };
+
+  using Opener = std::function<std::unique_ptr<StoreConnection>()>;
+
+  // `first` is already open (and its schema brought up to date); `open` opens the others.
+  // `most` caps the connections open at once; 0 means no cap.
+  ConnectionPool(std::unique_ptr<StoreConnection> first, Opener open, std::size_t most = 0);
+
+  // Throws StoreError when a new connection cannot be opened.
+  Lease acquire();
+
+  // Inside a write transaction that changed what instances keep: announces the change to the
+  // other instances on the store, if any, and answers its name for settle_change.
+  std::string announce_change(StoreConnection& connection);
+  // After that transaction's commit: returns once the other instances have heard of it, so
+  // that the answer to this request is never newer than what they list.
+  void settle_change(const std::string& change, StoreConnection& connection);
+
+  // Where the store is, for messages to the operator; never holds a password.
+  std::string location;
+  // Set when several instances share the store.
+  ChangeFeed* changes = nullptr;
+
+ private:
+  void give_back(std::unique_ptr<StoreConnection> connection);
+
+  Opener open_;
+  std::size_t most_;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::unique_ptr<StoreConnection>> idle_;
+  std::size_t open_count_ = 0;
+};
+
+}  // namespace codeswap
