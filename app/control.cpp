@@ -1,5 +1,7 @@
 #include "app/control.h"
 
+#include <cctype>
+
 #include <limits>
 
 #include "app/app.h"
@@ -14,6 +16,7 @@
 #include "app/validation.h"
 #include "platform/assets/asset_store.h"
 #include "platform/device/analytics.h"
+#include "platform/device/debug_log.h"
 #include "platform/device/mobile_extension.h"
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
@@ -296,7 +299,16 @@ void control::on_dialog(const platform::AsyncEvent& event) {
 }
 
 void control::open_url(const std::string& url) {
-  if (app().services.urls && !url.empty()) app().services.urls->open(url);
+  if (!app().services.urls || url.empty()) return;
+  // The address comes from the service: only a web page is opened, never a file, a program's
+  // own scheme or a script.
+  std::string scheme = url.substr(0, url.find(':'));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if ((scheme != "http" && scheme != "https") || url.find(':') == std::string::npos) {
+    platform::debug_log().warn("not opened, not a web address: " + url.substr(0, 80));
+    return;
+  }
+  app().services.urls->open(url);
 }
 
 void control::analytics(const std::string& name, const std::string& key) {
