@@ -120,10 +120,8 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
 
 AppRuntime::~AppRuntime() {
   Parts& p = *parts_;
-  // Instances may still call into the facilities while the scene ends, so the dialogs outlive
-  // it; their overlay leaves it first, since a layer cannot outlive its scene.
+  // Instances may still call into the facilities while the scene ends.
   p.particles.reset();
-  if (p.overlay) p.overlay->leave_scene();
   p.scene.reset();
   ui::set_dialogs(nullptr);
   p.dialogs.reset();

@@ -64,11 +64,8 @@ OverlayDialogs::OverlayDialogs(Scene& scene) : Dialogs(scene), scene_(scene) {
   scene_.add_layer(this, LayerPlace::top);
 }
 
-OverlayDialogs::~OverlayDialogs() { leave_scene(); }
-
-void OverlayDialogs::leave_scene() {
+OverlayDialogs::~OverlayDialogs() {
   if (on_scene_) scene_.remove_layer(this);
-  on_scene_ = false;
 }
 
 void OverlayDialogs::sync() {

@@ -24,10 +24,6 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
   explicit OverlayDialogs(Scene& scene);
   ~OverlayDialogs() override;
 
-  // Takes the overlay off the scene, for an owner that ends the scene before the dialogs (its
-  // instances may still ask for dialogs while they end); nothing is drawn after it.
-  void leave_scene();
-
   // Takes this frame's input for the overlay; true when a dialog was open and the input was
   // taken from the scene.
   bool handle_input(InputState& in);
@@ -37,6 +33,7 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
   void step() override;
   void draw(Renderer& renderer) override;
   void clear() override {}  // dialogs stay open across screens
+  void scene_gone() override { on_scene_ = false; }
 
   DialogOverlayStyle style;
   // The text in the field of the dialog shown, as the player has edited it so far.

@@ -58,6 +58,9 @@ Scene::Scene(Renderer& renderer, int width, int height, int frame_rate)
 Scene::~Scene() {
   // Instances may refer to each other from their destructors; drop them in creation order.
   for (auto& i : instances_) i.reset();
+  // Layers may outlive the scene (dialogs that instances called while they ended).
+  for (auto* list : {&below_, &above_, &top_})
+    for (SceneLayer* layer : *list) layer->scene_gone();
 }
 
 const AssetStore& Scene::assets() const { return renderer_.assets(); }

@@ -42,6 +42,8 @@ class SceneLayer {
   virtual void step() = 0;
   virtual void draw(Renderer& renderer) = 0;
   virtual void clear() = 0;  // the screen ended
+  // The scene is being destroyed with the layer still on it: the layer must not reach it again.
+  virtual void scene_gone() {}
 };
 
 class Scene {
