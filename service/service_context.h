@@ -1,6 +1,7 @@
 #pragma once
 // Everything the request handlers share, built once by ServiceRuntime.
 
+#include "service/actions/action_digests.h"
 #include "service/clock.h"
 #include "service/limits/request_limits.h"
 #include "service/mail/mailer.h"
@@ -23,6 +24,7 @@ struct ServiceContext {
   Mailer& mailer;
   RequestLimits& limits;
   ServiceMetrics& metrics;
+  const ActionDigests action_digests{config.salts};
 };
 
 }  // namespace codeswap

@@ -33,50 +33,88 @@ std::string_view outcome_of(int status) {
   return "ok";
 }
 
+namespace {
+
+std::size_t this_threads_shard(std::size_t shards) {
+  static std::atomic<std::size_t> next{0};
+  thread_local const std::size_t shard = next++ % shards;
+  return shard;
+}
+
+template <std::size_t N>
+std::size_t index_of(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (names[i] == name) return i;
+  }
+  return N;
+}
+
+}  // namespace
+
 void ServiceMetrics::count_request(std::string_view action, int status, double seconds) {
-  std::lock_guard lock(mutex_);
-  ++requests_[{std::string(action), std::string(outcome_of(status))}];
-  Latency& latency = latency_[std::string(action)];
+  std::size_t slot = index_of(kActions, action);
+  if (slot == kActions.size()) slot = index_of(kActions, "other");
+  Counts& counts = shards_[this_threads_shard(kShards)].actions[slot];
+  constexpr auto relaxed = std::memory_order_relaxed;
+  counts.outcomes[index_of(kOutcomes, outcome_of(status))].fetch_add(1, relaxed);
   for (std::size_t i = 0; i < kBounds.size(); ++i) {
     if (seconds <= kBounds[i]) {
-      ++latency.buckets[i];
+      counts.buckets[i].fetch_add(1, relaxed);
       break;
     }
   }
-  ++latency.count;
-  latency.sum += seconds;
+  counts.count.fetch_add(1, relaxed);
+  counts.nanoseconds.fetch_add(static_cast<std::uint64_t>(seconds * 1e9), relaxed);
 }
 
-void ServiceMetrics::count_mail(bool handed_on) {
-  std::lock_guard lock(mutex_);
-  ++(handed_on ? mails_sent_ : mails_failed_);
-}
+void ServiceMetrics::count_mail(bool handed_on) { ++(handed_on ? mails_sent_ : mails_failed_); }
 
-void ServiceMetrics::count_store_error() {
-  std::lock_guard lock(mutex_);
-  ++store_errors_;
-}
+void ServiceMetrics::count_store_error() { ++store_errors_; }
 
 std::string ServiceMetrics::render(std::int64_t codes, std::int64_t players) const {
-  std::lock_guard lock(mutex_);
+  // The shards summed; an action never asked for is left out.
+  struct Sum {
+    std::array<std::uint64_t, kOutcomes.size()> outcomes{};
+    std::array<std::uint64_t, kBounds.size()> buckets{};
+    std::uint64_t count = 0;
+    std::uint64_t nanoseconds = 0;
+  };
+  std::array<Sum, kActions.size()> sums;
+  for (const Shard& shard : shards_) {
+    for (std::size_t a = 0; a < kActions.size(); ++a) {
+      const Counts& counts = shard.actions[a];
+      Sum& sum = sums[a];
+      for (std::size_t o = 0; o < kOutcomes.size(); ++o) sum.outcomes[o] += counts.outcomes[o];
+      for (std::size_t b = 0; b < kBounds.size(); ++b) sum.buckets[b] += counts.buckets[b];
+      sum.count += counts.count;
+      sum.nanoseconds += counts.nanoseconds;
+    }
+  }
   std::string out;
   family(out, "codeswap_requests_total", "counter", "Requests answered, by action and outcome.");
-  for (const auto& [key, count] : requests_) {
-    out += "codeswap_requests_total{action=\"" + key.first + "\",outcome=\"" + key.second + "\"} " +
-           std::to_string(count) + "\n";
+  for (std::size_t a = 0; a < kActions.size(); ++a) {
+    for (std::size_t o = 0; o < kOutcomes.size(); ++o) {
+      if (sums[a].outcomes[o] == 0) continue;
+      out += "codeswap_requests_total{action=\"" + std::string(kActions[a]) + "\",outcome=\"" +
+             std::string(kOutcomes[o]) + "\"} " + std::to_string(sums[a].outcomes[o]) + "\n";
+    }
   }
   family(out, "codeswap_request_seconds", "histogram", "Time to answer a request, by action.");
-  for (const auto& [action, latency] : latency_) {
+  for (std::size_t a = 0; a < kActions.size(); ++a) {
+    const Sum& sum = sums[a];
+    if (sum.count == 0) continue;
+    const std::string action(kActions[a]);
     std::uint64_t cumulative = 0;
     const std::string label = "codeswap_request_seconds_bucket{action=\"" + action + "\",le=\"";
     for (std::size_t i = 0; i < kBounds.size(); ++i) {
-      cumulative += latency.buckets[i];
+      cumulative += sum.buckets[i];
       out += label + number(kBounds[i]) + "\"} " + std::to_string(cumulative) + "\n";
     }
-    out += label + "+Inf\"} " + std::to_string(latency.count) + "\n";
-    out += "codeswap_request_seconds_sum{action=\"" + action + "\"} " + number(latency.sum) + "\n";
+    out += label + "+Inf\"} " + std::to_string(sum.count) + "\n";
+    out += "codeswap_request_seconds_sum{action=\"" + action + "\"} " +
+           number(static_cast<double>(sum.nanoseconds) / 1e9) + "\n";
     out += "codeswap_request_seconds_count{action=\"" + action + "\"} " +
-           std::to_string(latency.count) + "\n";
+           std::to_string(sum.count) + "\n";
   }
   family(out, "codeswap_mails_total", "counter",
          "Validation mails handed to the outbox or mail server, and mails that failed.");

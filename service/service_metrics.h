@@ -4,9 +4,8 @@
 // errors, and what the store holds. Labels name actions and outcomes only: no address, no field.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -25,17 +24,28 @@ class ServiceMetrics {
  private:
   static constexpr std::array<double, 10> kBounds = {0.0005, 0.001, 0.0025, 0.005, 0.01,
                                                      0.025,  0.05,  0.1,    0.5,   2.5};
-  struct Latency {
-    std::array<std::uint64_t, kBounds.size()> buckets{};  // not cumulative
-    std::uint64_t count = 0;
-    double sum = 0;
+  // Every name count_request is given, in the order the exposition lists them.
+  static constexpr std::array<std::string_view, 12> kActions = {
+      "AddFriendCode", "CheckEmail", "GetList", "ListFriendCodes", "PostYourKey", "catalogue_page",
+      "game_page",     "health",     "metrics", "other",           "validate",    "web_asset"};
+  static constexpr std::array<std::string_view, 4> kOutcomes = {"limited", "ok", "refused",
+                                                                "unavailable"};
+  struct Counts {
+    std::array<std::atomic<std::uint64_t>, kOutcomes.size()> outcomes{};
+    std::array<std::atomic<std::uint64_t>, kBounds.size()> buckets{};  // not cumulative
+    std::atomic<std::uint64_t> count{0};
+    std::atomic<std::uint64_t> nanoseconds{0};
   };
-  mutable std::mutex mutex_;
-  std::map<std::pair<std::string, std::string>, std::uint64_t> requests_;  // action, outcome
-  std::map<std::string, Latency> latency_;
-  std::uint64_t mails_sent_ = 0;
-  std::uint64_t mails_failed_ = 0;
-  std::uint64_t store_errors_ = 0;
+  // Every request is counted, on every loop thread: each thread counts in a shard of its own
+  // (by a number drawn once per thread), so that no lock or cache line is shared on the way.
+  struct alignas(64) Shard {
+    std::array<Counts, kActions.size()> actions;
+  };
+  static constexpr std::size_t kShards = 16;
+  std::array<Shard, kShards> shards_;
+  std::atomic<std::uint64_t> mails_sent_{0};
+  std::atomic<std::uint64_t> mails_failed_{0};
+  std::atomic<std::uint64_t> store_errors_{0};
 };
 
 // "ok", "refused" (4xx), "limited" (429) or "unavailable" (5xx).

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "common/constant_time_equal.h"
-#include "common/request_digest.h"
 #include "service/actions/action_checks.h"
 #include "service/actions/add_friend_code_action.h"
 #include "service/actions/check_email_action.h"
@@ -42,7 +41,7 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
   const Action action = find_action(name);
   if (!action) return ServiceReply::refusal(400, "unknown action");
   if (action_name) *action_name = name;
-  if (!constant_time_equal(*form->find("s"), action_digest(context.config.salts, name))) {
+  if (!constant_time_equal(*form->find("s"), *context.action_digests.of(name))) {
     return ServiceReply::refusal(403, "bad digest");
   }
   try {

@@ -1,5 +1,7 @@
 #include "service/text/form_body.h"
 
+#include <algorithm>
+
 #include "service/text/utf8_text.h"
 
 namespace codeswap {
@@ -13,7 +15,13 @@ int hex_value(char c) {
   return -1;
 }
 
-bool is_plain(std::string_view text) { return text.find_first_of("%+") == std::string_view::npos; }
+// A plain loop: find_first_of calls memchr once per byte of the text.
+bool is_plain(std::string_view text) {
+  for (const char c : text) {
+    if (c == '%' || c == '+') return false;
+  }
+  return true;
+}
 
 // Percent-escapes and '+' for a space, then a UTF-8 check of the bytes that result.
 std::optional<std::string> decode_component(std::string_view text) {
@@ -48,11 +56,33 @@ bool same_decoded(std::string_view component, std::string_view text) {
   return decode_component(component) == text;
 }
 
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+bool has_repeated_name(const Pairs& pairs) {
+  // A body of the app's holds a dozen pairs: comparing each with each is quickest. A body of
+  // thousands is sorted, so that it cannot cost the square of its size.
+  constexpr std::size_t kFewPairs = 32;
+  if (pairs.size() <= kFewPairs) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      for (std::size_t k = i + 1; k < pairs.size(); ++k) {
+        if (pairs[i].first == pairs[k].first) return true;
+      }
+    }
+    return false;
+  }
+  std::vector<std::string_view> names;
+  names.reserve(pairs.size());
+  for (const auto& pair : pairs) names.push_back(pair.first);
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
 }  // namespace
 
 std::optional<FormBody> FormBody::decode(std::string_view body) {
   FormBody form;
   if (body.empty()) return form;
+  form.pairs_.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) + 1);
   std::size_t start = 0;
   while (start <= body.size()) {
     auto end = body.find('&', start);
@@ -63,9 +93,10 @@ std::optional<FormBody> FormBody::decode(std::string_view body) {
     auto name = decode_component(pair.substr(0, equals));
     auto value = decode_component(pair.substr(equals + 1));
     if (!name || !value || name->empty()) return std::nullopt;
-    if (!form.pairs_.emplace(std::move(*name), std::move(*value)).second) return std::nullopt;
+    form.pairs_.emplace_back(std::move(*name), std::move(*value));
     start = end + 1;
   }
+  if (has_repeated_name(form.pairs_)) return std::nullopt;
   return form;
 }
 
@@ -85,8 +116,10 @@ bool FormBody::has_pair(std::string_view body, std::string_view name, std::strin
 }
 
 const std::string* FormBody::find(std::string_view name) const {
-  const auto it = pairs_.find(name);
-  return it == pairs_.end() ? nullptr : &it->second;
+  for (const auto& pair : pairs_) {
+    if (pair.first == name) return &pair.second;
+  }
+  return nullptr;
 }
 
 }  // namespace codeswap

@@ -1,10 +1,11 @@
 #pragma once
 // A decoded application/x-www-form-urlencoded request body.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace codeswap {
 
@@ -21,10 +22,13 @@ class FormBody {
   // The value of `name`, or nothing when the pair is absent.
   const std::string* find(std::string_view name) const;
   bool has(std::string_view name) const { return find(name) != nullptr; }
-  const std::map<std::string, std::string, std::less<>>& pairs() const { return pairs_; }
+  // Every pair, in the order of the body.
+  const std::vector<std::pair<std::string, std::string>>& pairs() const { return pairs_; }
 
  private:
-  std::map<std::string, std::string, std::less<>> pairs_;
+  // A request holds a dozen pairs, looked up a dozen times: a flat list costs one allocation
+  // where a tree costs one per pair, and a look-up compares lengths before any bytes.
+  std::vector<std::pair<std::string, std::string>> pairs_;
 };
 
 }  // namespace codeswap

@@ -41,6 +41,12 @@ TEST(FormBody, RefusesMalformedBodies) {
     EXPECT_FALSE(FormBody::decode(body)) << body;
   }
   EXPECT_TRUE(FormBody::decode(""));
+
+  // Bodies of many pairs take another way to find a repeated name.
+  std::string many;
+  for (int i = 0; i < 500; ++i) many += "n" + std::to_string(i) + "=1&";
+  EXPECT_TRUE(FormBody::decode(many + "last=1"));
+  EXPECT_FALSE(FormBody::decode(many + "n250=2"));
 }
 
 // The server hands a CheckEmail to a worker by this look, however its pair is encoded, so that
