@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace codeswap {
@@ -30,6 +32,21 @@ std::string secret_hash(std::string_view secret) {
   crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(secret.data()),
                      secret.size(), nullptr, 0);
   return to_hex(digest, sizeof digest);
+}
+
+std::uint64_t secret_fingerprint(std::string_view secret) {
+  static const auto key = [] {
+    std::array<unsigned char, crypto_shorthash_KEYBYTES> drawn{};
+    init_secret_source();
+    randombytes_buf(drawn.data(), drawn.size());
+    return drawn;
+  }();
+  std::array<unsigned char, crypto_shorthash_BYTES> hash{};
+  crypto_shorthash(hash.data(), reinterpret_cast<const unsigned char*>(secret.data()),
+                   secret.size(), key.data());
+  std::uint64_t fingerprint = 0;
+  std::memcpy(&fingerprint, hash.data(), sizeof fingerprint);
+  return fingerprint;
 }
 
 }  // namespace codeswap

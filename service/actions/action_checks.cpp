@@ -1,7 +1,8 @@
 #include "service/actions/action_checks.h"
 
 #include "common/constant_time_equal.h"
-#include "common/request_digest.h"
+#include "common/sha1.h"
+#include "service/thread_slots.h"
 
 namespace codeswap {
 
@@ -17,9 +18,18 @@ bool has_address_digest(const FormBody& form, const DigestSalts& salts, DigestKi
   const std::string* email = form.find("email");
   const std::string* digest = form.find("a");
   if (!email || !digest) return false;
-  const std::string expected =
-      kind == DigestKind::Read ? read_digest(salts, *email) : write_digest(salts, *email);
-  return constant_time_equal(*digest, expected);
+  // The digest of an address never changes, and the same players ask again and again: it is
+  // kept under the very text it is the SHA-1 of.
+  static const ThreadSlots<std::string, std::string> known;
+  const bool read = kind == DigestKind::Read;
+  std::string text = read ? salts.read_prefix : salts.write_prefix;
+  text.append(*email).append(read ? salts.read_suffix : salts.write_suffix);
+  const std::string* expected = known.find(text);
+  if (!expected) {
+    known.keep(text, sha1_hex(text));
+    expected = known.find(text);
+  }
+  return constant_time_equal(*digest, *expected);
 }
 
 }  // namespace codeswap

@@ -25,12 +25,20 @@ std::int64_t AccountStore::count_players() {
 std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
                                                       const std::string& pass) {
   constexpr std::size_t kMostRemembered = 100000;
-  const std::string pass_hash = secret_hash(pass);
-  const std::string key = address_key(email) + '\n' + pass_hash;
+  // Remembered by the pass's fingerprint: a player asking again costs no stored hash.
+  std::string key = address_key(email);
+  const std::uint64_t fingerprint = secret_fingerprint(pass);
+  key.push_back('\n');
+  key.append(reinterpret_cast<const char*>(&fingerprint), sizeof fingerprint);
+  if (const std::int64_t* mine = thread_players_.find(key)) return *mine;
   {
-    std::lock_guard lock(players_mutex_);
-    if (const auto it = known_players_.find(key); it != known_players_.end()) return it->second;
+    std::shared_lock lock(players_mutex_);
+    if (const auto it = known_players_.find(key); it != known_players_.end()) {
+      thread_players_.keep(key, it->second);
+      return it->second;
+    }
   }
+  const std::string pass_hash = secret_hash(pass);
   std::int64_t user_id = 0;
   {
     auto connection = pool_.acquire();
@@ -41,6 +49,7 @@ std::optional<std::int64_t> AccountStore::find_player(const std::string& email,
     if (!query.next()) return std::nullopt;
     user_id = query.int64(0);
   }
+  thread_players_.keep(key, user_id);
   std::lock_guard lock(players_mutex_);
   if (known_players_.size() >= kMostRemembered) known_players_.clear();
   known_players_.emplace(key, user_id);

@@ -7,10 +7,12 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
 #include "service/store/connection_pool.h"
+#include "service/thread_slots.h"
 
 namespace codeswap {
 
@@ -80,8 +82,10 @@ class AccountStore {
 
  private:
   ConnectionPool& pool_;
-  std::mutex players_mutex_;
-  std::unordered_map<std::string, std::int64_t> known_players_;  // address key, '\n', pass hash
+  std::shared_mutex players_mutex_;  // every ask reads, a new player writes
+  // Address key, '\n', the pass's fingerprint: the player's id.
+  std::unordered_map<std::string, std::int64_t> known_players_;
+  ThreadSlots<std::string, std::int64_t> thread_players_;  // the same, as this thread found them
 };
 
 }  // namespace codeswap

@@ -49,7 +49,7 @@ CatalogueStore::Rows CatalogueStore::list() {
   // under the newer version.
   const std::uint64_t version = version_.load();
   {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     if (rows_ && rows_version_ == version) return rows_;
   }
   auto rows = std::make_shared<const std::vector<CatalogueEntry>>(read_rows());
@@ -65,7 +65,7 @@ CatalogueStore::Rows CatalogueStore::list() {
 std::shared_ptr<const std::string> CatalogueStore::written(Writer write) {
   const std::uint64_t version = version_.load();
   {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     if (text_ && rows_version_ == version && writer_ == write) return text_;
   }
   const Rows rows = list();

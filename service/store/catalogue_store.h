@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class CatalogueStore {
 
   // To be called after a change to the number of codes of a game has been committed.
   void counts_changed() { ++version_; }
+  // Moves on with every change to what list() answers.
+  std::uint64_t version() const { return version_.load(); }
 
   // The listed game with this id, read inside the caller's transaction, or nothing.
   static std::optional<CatalogueEntry> find_listed_game(StoreConnection& connection,
@@ -49,7 +52,7 @@ class CatalogueStore {
 
   ConnectionPool& pool_;
   std::atomic<std::uint64_t> version_{1};
-  std::mutex mutex_;
+  std::shared_mutex mutex_;  // every list reads, only a change writes
   Rows rows_;
   std::uint64_t rows_version_ = 0;
   Writer writer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "service/store/code_store.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "service/store/catalogue_store.h"
 #include "service/store/store_transaction.h"
@@ -64,21 +65,42 @@ std::int64_t demo_player_id(StoreConnection& connection, const std::string& play
 
 }  // namespace
 
-CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter write) {
-  // The version is read before the rows, so rows read while a post commits are never kept
-  // under the newer version.
+const CodeStore::KeptRows& CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter write) {
+  // The versions are read before the rows, so rows read while a post or a catalogue change
+  // commits are never kept under the newer version.
   const std::uint64_t version = version_.load();
+  const std::uint64_t catalogue_version = catalogue_.version();
+  const auto current = [&](const KeptList& list) {
+    return list.version == version && list.catalogue_version == catalogue_version &&
+           list.limit == limit && list.rows->write == write;
+  };
+  if (const KeptList* mine = thread_kept_.find(game_id); mine && current(*mine)) {
+    return *mine->rows;
+  }
+  KeptList list = shared_top_rows(game_id, limit, write, version, catalogue_version, current);
+  thread_kept_.keep(game_id, std::move(list));
+  return *thread_kept_.find(game_id)->rows;
+}
+
+CodeStore::KeptList CodeStore::shared_top_rows(
+    std::int64_t game_id, int limit, RowWriter write, std::uint64_t version,
+    std::uint64_t catalogue_version, const std::function<bool(const KeptList&)>& current) {
   {
-    std::lock_guard lock(kept_mutex_);
+    std::shared_lock lock(kept_mutex_);
     const auto it = kept_.find(game_id);
-    if (it != kept_.end() && it->second.version == version && it->second.limit == limit &&
-        it->second.rows->write == write) {
-      return it->second.rows;
-    }
+    if (it != kept_.end() && current(it->second)) return it->second;
   }
   auto rows = std::make_shared<KeptRows>();
   rows->write = write;
   {
+    const CatalogueStore::Rows catalogue = catalogue_.list();  // held while it is searched
+    const auto game = std::find_if(catalogue->begin(), catalogue->end(), [&](const auto& entry) {
+      return entry.id == game_id && game_id > 0;
+    });
+    rows->listed = game != catalogue->end();
+    rows->noreciprocal = rows->listed && game->noreciprocal == "1";
+  }
+  if (rows->listed) {
     auto connection = pool_.acquire();
     auto query = connection->query(
         "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
@@ -88,20 +110,35 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
     }
   }
   for (const auto& code : rows->codes) {
-    rows->text.push_back({write(code, false), write(code, true)});
-    rows->bytes += rows->text.back()[1].size() + 1;
+    rows->starts.push_back(rows->joined.size());
+    rows->joined += write(code, false);
+    rows->joined.push_back(',');
+    rows->marked.push_back(write(code, true));
   }
+  rows->starts.push_back(rows->joined.size());
+  const KeptList list{version, catalogue_version, limit, rows};
   std::lock_guard lock(kept_mutex_);
   KeptList& entry = kept_[game_id];
-  if (version >= entry.version) entry = KeptList{version, limit, rows};
-  return rows;
+  if (version >= entry.version && catalogue_version >= entry.catalogue_version) entry = list;
+  return list;
 }
 
-CodeStore::Copiers CodeStore::copiers_of_own_code(std::int64_t game_id, std::int64_t user_id) {
+const std::vector<std::int64_t>& CodeStore::copiers_of_own_code(std::int64_t game_id,
+                                                                std::int64_t user_id) {
   const std::uint64_t version = copies_version_.load();
   const auto key = std::pair(game_id, user_id);
+  if (const KeptCopiers* mine = thread_copiers_.find(key); mine && mine->first == version) {
+    return *mine->second;
+  }
+  thread_copiers_.keep(key, {version, shared_copiers(key, version)});
+  return *thread_copiers_.find(key)->second;
+}
+
+CodeStore::Copiers CodeStore::shared_copiers(std::pair<std::int64_t, std::int64_t> key,
+                                             std::uint64_t version) {
+  const auto [game_id, user_id] = key;
   {
-    std::lock_guard lock(kept_mutex_);
+    std::shared_lock lock(kept_mutex_);
     const auto it = kept_copiers_.find(key);
     if (it != kept_copiers_.end() && it->second.first == version) return it->second.second;
   }
@@ -125,42 +162,57 @@ CodeStore::Copiers CodeStore::copiers_of_own_code(std::int64_t game_id, std::int
 
 std::optional<std::size_t> CodeStore::append_listed(std::int64_t game_id, std::int64_t asker_id,
                                                     int limit, RowWriter write, std::string& out) {
-  // Held while the rows are used: a post may replace the kept catalogue meanwhile.
-  const CatalogueStore::Rows catalogue = catalogue_.list();
-  const auto game = std::find_if(catalogue->begin(), catalogue->end(), [&](const auto& entry) {
-    return entry.id == game_id && game_id > 0;
-  });
-  if (game == catalogue->end()) return std::nullopt;
   // One more than shown, so that leaving out the asker's own code still fills the list.
-  const Rows top = top_rows(game_id, limit + 1, write);
-  Copiers copiers;
-  if (asker_id != 0 && game->noreciprocal != "1") copiers = copiers_of_own_code(game_id, asker_id);
-  out.reserve(out.size() + top->bytes + 2);
+  const KeptRows& top = top_rows(game_id, limit + 1, write);
+  if (!top.listed) return std::nullopt;
+  const std::vector<std::int64_t>* copiers = nullptr;
+  if (asker_id != 0 && !top.noreciprocal) copiers = &copiers_of_own_code(game_id, asker_id);
+  out.reserve(out.size() + top.joined.size() + top.marked.size() + 2);
+  // Runs of codes shown unmarked go over as one copy of the joined text; a marked code goes
+  // over on its own, and the asker's own is left out.
+  const std::size_t before = out.size();
+  std::size_t run_begin = 0;
+  std::size_t run_end = 0;
+  const auto copy_run = [&] {
+    if (run_end > run_begin) {
+      out.append(top.joined, top.starts[run_begin], top.starts[run_end] - top.starts[run_begin]);
+    }
+    run_begin = run_end;
+  };
   std::size_t listed = 0;
-  for (std::size_t i = 0; i < top->codes.size(); ++i) {
-    const ListedCode& code = top->codes[i];
-    if (code.user_id == asker_id) continue;
-    if (static_cast<int>(listed) == limit) break;
-    const bool eachother =
-        copiers && std::binary_search(copiers->begin(), copiers->end(), code.user_id);
-    if (listed++ > 0) out.push_back(',');
-    out += top->text[i][eachother ? 1 : 0];
+  for (std::size_t i = 0; i < top.codes.size(); ++i) {
+    const ListedCode& code = top.codes[i];
+    if (code.user_id == asker_id || static_cast<int>(listed) == limit) {
+      copy_run();
+      if (code.user_id == asker_id) {
+        run_begin = run_end = i + 1;
+        continue;
+      }
+      break;
+    }
+    ++listed;
+    if (copiers && std::binary_search(copiers->begin(), copiers->end(), code.user_id)) {
+      copy_run();
+      out += top.marked[i];
+      out.push_back(',');
+      run_begin = run_end = i + 1;
+    } else {
+      run_end = i + 1;
+    }
   }
+  copy_run();
+  if (out.size() > before) out.pop_back();  // the comma after the last one
   return listed;
 }
 
 std::optional<std::vector<CodeStore::ListedCode>> CodeStore::public_codes(std::int64_t game_id,
                                                                           int limit,
                                                                           RowWriter write) {
-  const CatalogueStore::Rows catalogue = catalogue_.list();  // held while it is searched
-  const bool listed = std::any_of(catalogue->begin(), catalogue->end(), [&](const auto& entry) {
-    return entry.id == game_id && game_id > 0;
-  });
-  if (!listed) return std::nullopt;
   // The kept rows hold one more than shown, for askers whose own code is left out.
-  const Rows top = top_rows(game_id, limit + 1, write);
-  const auto shown = std::min(top->codes.size(), static_cast<std::size_t>(std::max(limit, 0)));
-  return std::vector<ListedCode>(top->codes.begin(), top->codes.begin() + shown);
+  const KeptRows& top = top_rows(game_id, limit + 1, write);
+  if (!top.listed) return std::nullopt;
+  const auto shown = std::min(top.codes.size(), static_cast<std::size_t>(std::max(limit, 0)));
+  return std::vector<ListedCode>(top.codes.begin(), top.codes.begin() + shown);
 }
 
 CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,

@@ -4,10 +4,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "service/store/catalogue_store.h"
 #include "service/store/connection_pool.h"
 #include "service/store/demo_code.h"
+#include "service/thread_slots.h"
 
 namespace codeswap {
 
@@ -87,28 +90,49 @@ class CodeStore {
  private:
   struct KeptRows {
     RowWriter write = nullptr;
+    bool listed = false;        // the game is in the catalogue the rows were read with
+    bool noreciprocal = false;  // and is listed without "eachother" marks
     std::vector<ListedCode> codes;
-    std::vector<std::array<std::string, 2>> text;  // each code unmarked and marked
-    std::size_t bytes = 0;                         // of all the marked ones, and a comma each
+    std::vector<std::string> marked;  // each code as written marked "eachother"
+    // Every code unmarked, each followed by a comma, and where each one starts: a list with
+    // nothing marked and nothing left out is one copy.
+    std::string joined;
+    std::vector<std::size_t> starts;  // one more than the codes: the end of `joined`
   };
   using Rows = std::shared_ptr<const KeptRows>;
   using Copiers = std::shared_ptr<const std::vector<std::int64_t>>;  // sorted
   struct KeptList {
     std::uint64_t version = 0;
+    std::uint64_t catalogue_version = 0;
     int limit = 0;
     Rows rows;
   };
-  Rows top_rows(std::int64_t game_id, int limit, RowWriter write);
-  Copiers copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
+  using KeptCopiers = std::pair<std::uint64_t, Copiers>;  // copies version, copiers
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& key) const {
+      return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(key.first) * 1000003u +
+                                        static_cast<std::uint64_t>(key.second));
+    }
+  };
+  // Both answer from what this thread keeps when it is current, else from what the store
+  // keeps, else from the store; what they answer stays valid until this thread's next ask.
+  const KeptRows& top_rows(std::int64_t game_id, int limit, RowWriter write);
+  const std::vector<std::int64_t>& copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
+  KeptList shared_top_rows(std::int64_t game_id, int limit, RowWriter write, std::uint64_t version,
+                           std::uint64_t catalogue_version,
+                           const std::function<bool(const KeptList&)>& current);
+  Copiers shared_copiers(std::pair<std::int64_t, std::int64_t> key, std::uint64_t version);
 
   ConnectionPool& pool_;
   CatalogueStore& catalogue_;
   std::atomic<std::uint64_t> version_{1};         // moves on with every committed change to a code
   std::atomic<std::uint64_t> copies_version_{1};  // moves on with every recorded copy
-  std::mutex kept_mutex_;
+  std::shared_mutex kept_mutex_;                  // every list reads, only a change writes
   std::unordered_map<std::int64_t, KeptList> kept_;
-  std::map<std::pair<std::int64_t, std::int64_t>, std::pair<std::uint64_t, Copiers>>
+  std::map<std::pair<std::int64_t, std::int64_t>, KeptCopiers>
       kept_copiers_;  // game and player: who copied the player's code
+  ThreadSlots<std::int64_t, KeptList> thread_kept_;
+  ThreadSlots<std::pair<std::int64_t, std::int64_t>, KeptCopiers, 256, PairHash> thread_copiers_;
 };
 
 }  // namespace codeswap

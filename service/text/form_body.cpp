@@ -23,11 +23,12 @@ bool is_plain(std::string_view text) {
   return true;
 }
 
-// Percent-escapes and '+' for a space, then a UTF-8 check of the bytes that result.
-std::optional<std::string> decode_component(std::string_view text) {
+// Percent-escapes and '+' for a space, then a UTF-8 check of the bytes that result (which a
+// plain component of an all-ASCII body needs not).
+std::optional<std::string> decode_component(std::string_view text, bool ascii_body = false) {
   // Most components hold neither, and go over as they are.
   if (is_plain(text)) {
-    if (!is_valid_utf8(text)) return std::nullopt;
+    if (!ascii_body && !is_valid_utf8(text)) return std::nullopt;
     return std::string(text);
   }
   std::string out;
@@ -83,6 +84,8 @@ std::optional<FormBody> FormBody::decode(std::string_view body) {
   FormBody form;
   if (body.empty()) return form;
   form.pairs_.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) + 1);
+  // The app's bodies are ASCII: one check of the whole body spares one for each component.
+  const bool ascii = is_ascii(body);
   std::size_t start = 0;
   while (start <= body.size()) {
     auto end = body.find('&', start);
@@ -90,8 +93,8 @@ std::optional<FormBody> FormBody::decode(std::string_view body) {
     const std::string_view pair = body.substr(start, end - start);
     const auto equals = pair.find('=');
     if (equals == std::string_view::npos || equals == 0) return std::nullopt;
-    auto name = decode_component(pair.substr(0, equals));
-    auto value = decode_component(pair.substr(equals + 1));
+    auto name = decode_component(pair.substr(0, equals), ascii);
+    auto value = decode_component(pair.substr(equals + 1), ascii);
     if (!name || !value || name->empty()) return std::nullopt;
     form.pairs_.emplace_back(std::move(*name), std::move(*value));
     start = end + 1;

@@ -1,11 +1,30 @@
 #include "service/text/utf8_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace codeswap {
+
+namespace {
+
+bool all_ascii(const char* eight_bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, eight_bytes, sizeof word);
+  return (word & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
 
 std::optional<std::size_t> utf8_length(std::string_view text) {
   std::size_t count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
+    // Fields are nearly always ASCII: eight bytes at a time while no byte has its top bit.
+    if (i + 8 <= text.size() && all_ascii(text.data() + i)) {
+      i += 8;
+      count += 8;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t extra = 0;
     char32_t point = 0;
@@ -34,6 +53,17 @@ std::optional<std::size_t> utf8_length(std::string_view text) {
     ++count;
   }
   return count;
+}
+
+bool is_ascii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    if (!all_ascii(text.data() + i)) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
 }
 
 bool is_valid_utf8(std::string_view text) { return utf8_length(text).has_value(); }

@@ -4,6 +4,7 @@
 
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
+#include "service/text/utf8_text.h"
 
 namespace codeswap {
 namespace {
@@ -71,6 +72,22 @@ TEST(FormBody, FindsOnePairWithoutDecodingTheRest) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormBody::has_pair(c.body, "Action", "CheckEmail"), c.found) << c.body;
+  }
+}
+
+// Long ASCII runs are checked eight bytes at a time: a bad byte at any place of a long text,
+// and a sequence across the end of a run, must still count.
+TEST(Utf8Text, ChecksEveryByteOfLongText) {
+  const std::string run = "abcdefghijklmnop";  // two runs of eight
+  for (std::size_t at = 0; at <= run.size(); ++at) {
+    for (const std::string bad : {"\x80", "\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+      const std::string text = run.substr(0, at) + bad + run.substr(at);
+      EXPECT_FALSE(is_valid_utf8(text)) << at << " " << text;
+      EXPECT_FALSE(is_ascii(text)) << at << " " << text;
+    }
+    const std::string good = run.substr(0, at) + "\xC3\xA9\xF0\x9F\x98\x80" + run.substr(at);
+    EXPECT_EQ(utf8_length(good), run.size() + 2) << at;
+    EXPECT_TRUE(is_ascii(run.substr(0, at)));
   }
 }
 
