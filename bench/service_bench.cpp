@@ -1,6 +1,6 @@
 // Throughput and tail latency of GetList and ListFriendCodes on loopback with 16 concurrent
-// keep-alive clients, side by side with the same HTTP server answering a fixed body of the same
-// size (the most the server library can do here), on the SQLite store, on PostgreSQL with one
+// keep-alive connections from wrk, side by side with the same HTTP server answering a fixed
+// body of the same size (the most the server library can do here), on the SQLite store, on PostgreSQL with one
 // instance and on PostgreSQL with two instances (the clients split between them, and as many
 // fixed-body servers for the ceiling). Each instance has 4 event loops, so that two of them
 // have the cores to serve more than one. "ratio" is service / fixed-body requests per second;
@@ -13,14 +13,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,13 +33,12 @@
 namespace codeswap {
 namespace {
 
-constexpr int kClients = 16;
-constexpr int kRequestsPerClient = 4000;
+constexpr int kClients = 16;  // keep-alive connections, shared out among the instances
+constexpr int kSecondsPerLoad = 2;
 constexpr int kCodesInGame = 60;
 // A game the demo catalogue gives no demo codes, so it holds exactly the codes posted here.
 constexpr const char* kBenchGame = "105";
 constexpr int kServerThreads = 4;  // per instance
-constexpr auto kLongestLoad = std::chrono::seconds(10);
 
 std::string body_of(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string body;
@@ -128,6 +126,7 @@ class BenchService {
 
   int port = 0;  // the first instance's
   std::vector<int> ports;
+  const std::filesystem::path& folder() const { return folder_; }
   std::string get_list_body;
   std::string list_codes_body;
 
@@ -192,46 +191,73 @@ class FixedBodyServer {
 struct LoadResult {
   double requests_per_second = 0;
   double p99_microseconds = 0;
-  int failures = 0;
+  long failures = 0;
 };
 
-// The clients take the ports in turn.
-LoadResult run_load(const std::vector<int>& ports, const std::string& body) {
-  std::vector<std::vector<double>> latencies(kClients);
-  std::atomic<int> failures{0};
-  std::barrier start_line(kClients + 1);
-  std::vector<std::thread> clients;
-  for (int c = 0; c < kClients; ++c) {
-    clients.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", ports[c % ports.size()]);
-      client.set_keep_alive(true);
-      client.set_tcp_nodelay(true);  // as libcurl does for the app
-      for (int warm = 0; warm < 20; ++warm)
-        client.Post("/work.php", body, "application/x-www-form-urlencoded");
-      latencies[c].reserve(kRequestsPerClient);
-      start_line.arrive_and_wait();
-      const auto deadline = std::chrono::steady_clock::now() + kLongestLoad;
-      for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() < deadline; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
-        const auto end = std::chrono::steady_clock::now();
-        if (!result || result->status != 200) ++failures;
-        latencies[c].push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-      }
-    });
+// wrk's "99%" line ("1.23ms", "850.00us", "1.01s") in microseconds.
+double microseconds_of(const std::string& text) {
+  const double value = std::atof(text.c_str());
+  if (text.ends_with("us")) return value;
+  if (text.ends_with("ms")) return value * 1e3;
+  if (text.ends_with("s")) return value * 1e6;
+  return value;
+}
+
+// One wrk per port, all at once, each with its share of the connections. wrk keeps every
+// connection busy from a few epoll threads, so the load costs the machine far less than the
+// servers it measures: that is what lets two instances show what they serve together.
+LoadResult run_load(const std::vector<int>& ports, const std::string& body,
+                    const std::filesystem::path& folder) {
+  const std::filesystem::path script = folder / "post.lua";
+  {
+    std::ofstream lua(script);
+    lua << "wrk.method = \"POST\"\n"
+        << "wrk.headers[\"Content-Type\"] = \"application/x-www-form-urlencoded\"\n"
+        << "wrk.body = \"" << body << "\"\n";
   }
-  start_line.arrive_and_wait();
-  const auto begin = std::chrono::steady_clock::now();
-  for (auto& client : clients) client.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::vector<double> all;
-  for (const auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
-  std::sort(all.begin(), all.end());
+  const int connections = kClients / static_cast<int>(ports.size());
+  const int threads = std::max(1, connections / 4);
+  std::vector<FILE*> runs;
+  for (const int port : ports) {
+    const std::string command = "wrk --latency -t" + std::to_string(threads) + " -c" +
+                                std::to_string(connections) + " -d" +
+                                std::to_string(kSecondsPerLoad) + "s -s " + script.string() +
+                                " http://127.0.0.1:" + std::to_string(port) + "/work.php 2>&1";
+    runs.push_back(popen(command.c_str(), "r"));
+  }
   LoadResult result;
-  result.requests_per_second = static_cast<double>(all.size()) / seconds;
-  result.p99_microseconds = all[all.size() * 99 / 100];
-  result.failures = failures;
+  for (FILE* run : runs) {
+    if (!run) {
+      ++result.failures;
+      continue;
+    }
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, run)) {
+      output.append(buffer, read);
+    }
+    if (pclose(run) != 0) ++result.failures;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string first;
+      words >> first;
+      if (first == "Requests/sec:") {
+        double rps = 0;
+        words >> rps;
+        result.requests_per_second += rps;
+      } else if (first == "99%") {
+        std::string latency;
+        words >> latency;
+        result.p99_microseconds = std::max(result.p99_microseconds, microseconds_of(latency));
+      } else if (first == "Non-2xx" || first == "Socket") {
+        // "Non-2xx or 3xx responses: N" and "Socket errors: connect A, read B, write C, timeout D"
+        for (std::string word; words >> word;) {
+          result.failures += std::atol(word.c_str());
+        }
+      }
+    }
+  }
   return result;
 }
 
@@ -266,8 +292,8 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   // not decide the ratio.
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
-      const LoadResult fixed_turn = run_load(ceiling_ports, body);
-      const LoadResult ours_turn = run_load(bench.ports, body);
+      const LoadResult fixed_turn = run_load(ceiling_ports, body, bench.folder());
+      const LoadResult ours_turn = run_load(bench.ports, body, bench.folder());
       if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
       if (ours_turn.requests_per_second > ours.requests_per_second) ours = ours_turn;
     }
