@@ -68,7 +68,8 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
   // The version is read before the rows, so rows read while a post commits are never kept
   // under the newer version.
   const std::uint64_t version = version_.load();
-  {
+  const bool keep = pool_.kept_is_current();
+  if (keep) {
     std::lock_guard lock(kept_mutex_);
     const auto it = kept_.find(game_id);
     if (it != kept_.end() && it->second.version == version && it->second.limit == limit &&
@@ -91,6 +92,7 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
     rows->text.push_back({write(code, false), write(code, true)});
     rows->bytes += rows->text.back()[1].size() + 1;
   }
+  if (!keep) return rows;
   std::lock_guard lock(kept_mutex_);
   KeptList& entry = kept_[game_id];
   if (version >= entry.version) entry = KeptList{version, limit, rows};
@@ -99,8 +101,9 @@ CodeStore::Rows CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter w
 
 CodeStore::Copiers CodeStore::copiers_of_own_code(std::int64_t game_id, std::int64_t user_id) {
   const std::uint64_t version = copies_version_.load();
+  const bool keep = pool_.kept_is_current();
   const auto key = std::pair(game_id, user_id);
-  {
+  if (keep) {
     std::lock_guard lock(kept_mutex_);
     const auto it = kept_copiers_.find(key);
     if (it != kept_copiers_.end() && it->second.first == version) return it->second.second;
@@ -115,6 +118,7 @@ CodeStore::Copiers CodeStore::copiers_of_own_code(std::int64_t game_id, std::int
     while (query.next()) copiers->push_back(query.int64(0));
   }
   std::sort(copiers->begin(), copiers->end());
+  if (!keep) return copiers;
   constexpr std::size_t kMostKept = 100000;
   std::lock_guard lock(kept_mutex_);
   if (kept_copiers_.size() >= kMostKept) kept_copiers_.clear();

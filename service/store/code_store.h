@@ -52,7 +52,8 @@ class CodeStore {
   // (asker 0: nobody), written by `write` and separated by commas; answers how many, or
   // nothing when the game is not in the catalogue. Lists are asked for far more often than
   // codes change, so each game's top codes are kept, written once, until a post changes them,
-  // and who copied a player's code until a copy changes it.
+  // and who copied a player's code until a copy changes it; nothing is kept while changes of
+  // other instances may go by unheard (the pool's kept_is_current()).
   std::optional<std::size_t> append_listed(std::int64_t game_id, std::int64_t asker_id, int limit,
                                            RowWriter write, std::string& out);
 
