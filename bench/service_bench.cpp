@@ -2,7 +2,8 @@
 // keep-alive clients, side by side with the same HTTP server answering a fixed body of the same
 // size (the most the server library can do here), on the SQLite store, on PostgreSQL with one
 // instance and on PostgreSQL with two instances (the clients split between them, and as many
-// fixed-body servers for the ceiling). Each instance has 4 event loops, so that two of them
+// fixed-body servers for the ceiling); and the same for the game's web page (GET /games/ID) on
+// SQLite. Each instance has 4 event loops, so that two of them
 // have the cores to serve more than one. "ratio" is service / fixed-body requests per second;
 // the summary at the end gives two instances' throughput over one's. PostgreSQL runs on a
 // server of the bench's own, as in the tests.
@@ -130,6 +131,7 @@ class BenchService {
   std::vector<int> ports;
   std::string get_list_body;
   std::string list_codes_body;
+  const std::string game_page = std::string("/games/") + kBenchGame;
 
  private:
   std::string validate(const std::string& email, const std::string& outbox) {
@@ -162,9 +164,12 @@ class BenchService {
 // The same server class and settings, answering a fixed body from its workers.
 class FixedBodyServer {
  public:
-  explicit FixedBodyServer(std::string reply)
-      : reply_(std::move(reply)), server_(settings(), [this](const HttpRequest&) {
+  FixedBodyServer(std::string reply, std::string content_type)
+      : reply_(std::move(reply)),
+        content_type_(std::move(content_type)),
+        server_(settings(), [this](const HttpRequest&) {
           ServiceReply answer;
+          answer.content_type = content_type_;
           answer.body = reply_;
           return answer;
         }) {
@@ -185,9 +190,21 @@ class FixedBodyServer {
     return settings;
   }
   std::string reply_;
+  std::string content_type_;
   HttpServer server_;
   std::thread thread_;
 };
+
+// One request of a load: a POST of `body` to /work.php, or a GET of `page` when it is set.
+struct LoadRequest {
+  std::string body;
+  std::string page;
+};
+
+httplib::Result send(httplib::Client& client, const LoadRequest& request) {
+  if (!request.page.empty()) return client.Get(request.page);
+  return client.Post("/work.php", request.body, "application/x-www-form-urlencoded");
+}
 
 struct LoadResult {
   double requests_per_second = 0;
@@ -196,7 +213,7 @@ struct LoadResult {
 };
 
 // The clients take the ports in turn.
-LoadResult run_load(const std::vector<int>& ports, const std::string& body) {
+LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request) {
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<int> failures{0};
   std::barrier start_line(kClients + 1);
@@ -206,14 +223,13 @@ LoadResult run_load(const std::vector<int>& ports, const std::string& body) {
       httplib::Client client("127.0.0.1", ports[c % ports.size()]);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);  // as libcurl does for the app
-      for (int warm = 0; warm < 20; ++warm)
-        client.Post("/work.php", body, "application/x-www-form-urlencoded");
+      for (int warm = 0; warm < 20; ++warm) send(client, request);
       latencies[c].reserve(kRequestsPerClient);
       start_line.arrive_and_wait();
       const auto deadline = std::chrono::steady_clock::now() + kLongestLoad;
       for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() < deadline; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        const auto result = client.Post("/work.php", body, "application/x-www-form-urlencoded");
+        const auto result = send(client, request);
         const auto end = std::chrono::steady_clock::now();
         if (!result || result->status != 200) ++failures;
         latencies[c].push_back(std::chrono::duration<double, std::micro>(end - begin).count());
@@ -248,16 +264,38 @@ std::map<std::string, double>& throughput() {
   return results;
 }
 
-enum class Action { GetList, ListFriendCodes };
+enum class Action { GetList, ListFriendCodes, GamePage };
+
+const char* action_name(Action action) {
+  switch (action) {
+    case Action::GetList:
+      return "GetList";
+    case Action::ListFriendCodes:
+      return "ListFriendCodes";
+    case Action::GamePage:
+      return "GamePage";
+  }
+  return "";
+}
 
 void measure(benchmark::State& state, Action action, Store store, int instances) {
   BenchService& bench = service(store, instances);
-  const std::string& body = action == Action::GetList ? bench.get_list_body : bench.list_codes_body;
-  const std::string reply = post(bench.port, body);
+  LoadRequest request;
+  if (action == Action::GamePage) {
+    request.page = bench.game_page;
+  } else {
+    request.body = action == Action::GetList ? bench.get_list_body : bench.list_codes_body;
+  }
+  // The ceiling answers the same bytes, of the same type.
+  httplib::Client client("127.0.0.1", bench.port);
+  const auto answer = send(client, request);
+  const std::string reply = answer ? answer->body : std::string();
+  const std::string content_type =
+      answer ? answer->get_header_value("Content-Type") : std::string("application/json");
   std::vector<std::unique_ptr<FixedBodyServer>> ceiling;
   std::vector<int> ceiling_ports;
   for (int i = 0; i < instances; ++i) {
-    ceiling.push_back(std::make_unique<FixedBodyServer>(reply));
+    ceiling.push_back(std::make_unique<FixedBodyServer>(reply, content_type));
     ceiling_ports.push_back(ceiling.back()->port);
   }
   LoadResult ours;
@@ -266,8 +304,8 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   // not decide the ratio.
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
-      const LoadResult fixed_turn = run_load(ceiling_ports, body);
-      const LoadResult ours_turn = run_load(bench.ports, body);
+      const LoadResult fixed_turn = run_load(ceiling_ports, request);
+      const LoadResult ours_turn = run_load(bench.ports, request);
       if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
       if (ours_turn.requests_per_second > ours.requests_per_second) ours = ours_turn;
     }
@@ -279,7 +317,7 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   state.counters["ratio"] = ours.requests_per_second / fixed.requests_per_second;
   state.counters["reply_bytes"] = static_cast<double>(reply.size());
   state.counters["failures"] = ours.failures + fixed.failures;
-  throughput()[std::string(action == Action::GetList ? "GetList" : "ListFriendCodes") +
+  throughput()[std::string(action_name(action)) +
                (store == Store::Postgres ? " Postgres " : " Sqlite ") + std::to_string(instances)] =
       ours.requests_per_second;
 }
@@ -297,6 +335,7 @@ CODESWAP_SERVICE_BENCH(GetList, Postgres, 2);
 CODESWAP_SERVICE_BENCH(ListFriendCodes, Sqlite, 1);
 CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 1);
 CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 2);
+CODESWAP_SERVICE_BENCH(GamePage, Sqlite, 1);
 
 void print_instance_scaling() {
   const auto& results = throughput();
