@@ -1,11 +1,12 @@
 // Throughput and tail latency of GetList and ListFriendCodes on loopback with 16 concurrent
 // keep-alive connections from wrk, side by side with the same HTTP server answering a fixed
-// body of the same size (the most the server library can do here), on the SQLite store, on PostgreSQL with one
-// instance and on PostgreSQL with two instances (the clients split between them, and as many
-// fixed-body servers for the ceiling). Each instance has 4 event loops, so that two of them
-// have the cores to serve more than one. "ratio" is service / fixed-body requests per second;
-// the summary at the end gives two instances' throughput over one's. PostgreSQL runs on a
-// server of the bench's own, as in the tests.
+// body of the same size (the most the server library can do here), on the SQLite store, on
+// PostgreSQL with one instance and on PostgreSQL with two instances (the clients split between
+// them, and as many fixed-body servers for the ceiling); and the same for the game's web page (GET
+// /games/ID) on SQLite. Each instance has 4 event loops, so that two of them have the cores to
+// serve more than one. "ratio" is service / fixed-body requests per second; the summary at the end
+// gives two instances' throughput over one's. PostgreSQL runs on a server of the bench's own, as in
+// the tests.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -129,6 +130,7 @@ class BenchService {
   const std::filesystem::path& folder() const { return folder_; }
   std::string get_list_body;
   std::string list_codes_body;
+  const std::string game_page = std::string("/games/") + kBenchGame;
 
  private:
   std::string validate(const std::string& email, const std::string& outbox) {
@@ -161,9 +163,12 @@ class BenchService {
 // The same server class and settings, answering a fixed body from its workers.
 class FixedBodyServer {
  public:
-  explicit FixedBodyServer(std::string reply)
-      : reply_(std::move(reply)), server_(settings(), [this](const HttpRequest&) {
+  FixedBodyServer(std::string reply, std::string content_type)
+      : reply_(std::move(reply)),
+        content_type_(std::move(content_type)),
+        server_(settings(), [this](const HttpRequest&) {
           ServiceReply answer;
+          answer.content_type = content_type_;
           answer.body = reply_;
           return answer;
         }) {
@@ -184,9 +189,21 @@ class FixedBodyServer {
     return settings;
   }
   std::string reply_;
+  std::string content_type_;
   HttpServer server_;
   std::thread thread_;
 };
+
+// One request of a load: a POST of `body` to /work.php, or a GET of `page` when it is set.
+struct LoadRequest {
+  std::string body;
+  std::string page;
+};
+
+httplib::Result send(httplib::Client& client, const LoadRequest& request) {
+  if (!request.page.empty()) return client.Get(request.page);
+  return client.Post("/work.php", request.body, "application/x-www-form-urlencoded");
+}
 
 struct LoadResult {
   double requests_per_second = 0;
@@ -206,23 +223,25 @@ double microseconds_of(const std::string& text) {
 // One wrk per port, all at once, each with its share of the connections. wrk keeps every
 // connection busy from a few epoll threads, so the load costs the machine far less than the
 // servers it measures: that is what lets two instances show what they serve together.
-LoadResult run_load(const std::vector<int>& ports, const std::string& body,
+LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request,
                     const std::filesystem::path& folder) {
   const std::filesystem::path script = folder / "post.lua";
-  {
+  if (request.page.empty()) {
     std::ofstream lua(script);
     lua << "wrk.method = \"POST\"\n"
         << "wrk.headers[\"Content-Type\"] = \"application/x-www-form-urlencoded\"\n"
-        << "wrk.body = \"" << body << "\"\n";
+        << "wrk.body = \"" << request.body << "\"\n";
   }
+  const std::string target = request.page.empty() ? " -s " + script.string() + " " : " ";
+  const std::string path = request.page.empty() ? "/work.php" : request.page;
   const int connections = kClients / static_cast<int>(ports.size());
   const int threads = std::max(1, connections / 4);
   std::vector<FILE*> runs;
   for (const int port : ports) {
     const std::string command = "wrk --latency -t" + std::to_string(threads) + " -c" +
                                 std::to_string(connections) + " -d" +
-                                std::to_string(kSecondsPerLoad) + "s -s " + script.string() +
-                                " http://127.0.0.1:" + std::to_string(port) + "/work.php 2>&1";
+                                std::to_string(kSecondsPerLoad) + "s" + target +
+                                "http://127.0.0.1:" + std::to_string(port) + path + " 2>&1";
     runs.push_back(popen(command.c_str(), "r"));
   }
   LoadResult result;
@@ -274,16 +293,38 @@ std::map<std::string, double>& throughput() {
   return results;
 }
 
-enum class Action { GetList, ListFriendCodes };
+enum class Action { GetList, ListFriendCodes, GamePage };
+
+const char* action_name(Action action) {
+  switch (action) {
+    case Action::GetList:
+      return "GetList";
+    case Action::ListFriendCodes:
+      return "ListFriendCodes";
+    case Action::GamePage:
+      return "GamePage";
+  }
+  return "";
+}
 
 void measure(benchmark::State& state, Action action, Store store, int instances) {
   BenchService& bench = service(store, instances);
-  const std::string& body = action == Action::GetList ? bench.get_list_body : bench.list_codes_body;
-  const std::string reply = post(bench.port, body);
+  LoadRequest request;
+  if (action == Action::GamePage) {
+    request.page = bench.game_page;
+  } else {
+    request.body = action == Action::GetList ? bench.get_list_body : bench.list_codes_body;
+  }
+  // The ceiling answers the same bytes, of the same type.
+  httplib::Client client("127.0.0.1", bench.port);
+  const auto answer = send(client, request);
+  const std::string reply = answer ? answer->body : std::string();
+  const std::string content_type =
+      answer ? answer->get_header_value("Content-Type") : std::string("application/json");
   std::vector<std::unique_ptr<FixedBodyServer>> ceiling;
   std::vector<int> ceiling_ports;
   for (int i = 0; i < instances; ++i) {
-    ceiling.push_back(std::make_unique<FixedBodyServer>(reply));
+    ceiling.push_back(std::make_unique<FixedBodyServer>(reply, content_type));
     ceiling_ports.push_back(ceiling.back()->port);
   }
   LoadResult ours;
@@ -292,8 +333,8 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   // not decide the ratio.
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
-      const LoadResult fixed_turn = run_load(ceiling_ports, body, bench.folder());
-      const LoadResult ours_turn = run_load(bench.ports, body, bench.folder());
+      const LoadResult fixed_turn = run_load(ceiling_ports, request, bench.folder());
+      const LoadResult ours_turn = run_load(bench.ports, request, bench.folder());
       if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
       if (ours_turn.requests_per_second > ours.requests_per_second) ours = ours_turn;
     }
@@ -305,7 +346,7 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   state.counters["ratio"] = ours.requests_per_second / fixed.requests_per_second;
   state.counters["reply_bytes"] = static_cast<double>(reply.size());
   state.counters["failures"] = ours.failures + fixed.failures;
-  throughput()[std::string(action == Action::GetList ? "GetList" : "ListFriendCodes") +
+  throughput()[std::string(action_name(action)) +
                (store == Store::Postgres ? " Postgres " : " Sqlite ") + std::to_string(instances)] =
       ours.requests_per_second;
 }
@@ -323,6 +364,7 @@ CODESWAP_SERVICE_BENCH(GetList, Postgres, 2);
 CODESWAP_SERVICE_BENCH(ListFriendCodes, Sqlite, 1);
 CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 1);
 CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 2);
+CODESWAP_SERVICE_BENCH(GamePage, Sqlite, 1);
 
 void print_instance_scaling() {
   const auto& results = throughput();

@@ -16,13 +16,10 @@ bool MemoryLimitBuckets::has_room(int limit, const std::string& key, StoreConnec
 }
 
 bool MemoryLimitBuckets::charge_all(std::initializer_list<Charge> charges, StoreConnection*) {
-  for (const auto& charge : charges) {
-    if (!limiters_[charge.limit]->has_room(charge.key)) return false;
-  }
-  bool allowed = true;
-  for (const auto& charge : charges)
-    allowed = limiters_[charge.limit]->allow(charge.key) && allowed;
-  return allowed;
+  std::vector<RateLimiter::Charge> counted;
+  counted.reserve(charges.size());
+  for (const auto& charge : charges) counted.push_back({*limiters_[charge.limit], charge.key});
+  return RateLimiter::allow_all(counted);
 }
 
 }  // namespace codeswap

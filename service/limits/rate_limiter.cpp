@@ -1,6 +1,7 @@
 #include "service/limits/rate_limiter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace codeswap {
 
@@ -29,13 +30,36 @@ bool RateLimiter::has_room(const std::string& key) {
   return buckets_.size() < max_keys_;
 }
 
-bool RateLimiter::allow_all(std::initializer_list<Charge> charges) {
+bool RateLimiter::allow_all(std::span<const Charge> charges) {
+  // Every limiter's lock is held from the first check to the last count, so two calls never
+  // both pass a check that only one of them can be counted for. Locks are taken in address
+  // order, so two calls never wait on each other.
+  std::vector<RateLimiter*> limiters;
   for (const auto& charge : charges) {
-    if (!charge.limiter.has_room(charge.key)) return false;
+    if (charge.limiter.limit_ > 0) limiters.push_back(&charge.limiter);
   }
-  bool allowed = true;
-  for (const auto& charge : charges) allowed = charge.limiter.allow(charge.key) && allowed;
-  return allowed;
+  std::sort(limiters.begin(), limiters.end());
+  limiters.erase(std::unique(limiters.begin(), limiters.end()), limiters.end());
+  std::vector<std::unique_lock<std::mutex>> locks;
+  for (RateLimiter* limiter : limiters) locks.emplace_back(limiter->mutex_);
+
+  std::vector<std::int64_t> now;
+  for (const auto& charge : charges) now.push_back(charge.limiter.clock_.now_seconds());
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    RateLimiter& limiter = charges[i].limiter;
+    if (limiter.limit_ <= 0) continue;
+    if (const Bucket* found = limiter.bucket(charges[i].key, now[i], false)) {
+      if (found->tokens < 1) return false;
+    } else if (limiter.buckets_.size() >= limiter.max_keys_) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    RateLimiter& limiter = charges[i].limiter;
+    if (limiter.limit_ <= 0) continue;
+    if (Bucket* found = limiter.bucket(charges[i].key, now[i], true)) found->tokens -= 1;
+  }
+  return true;
 }
 
 RateLimiter::Bucket* RateLimiter::bucket(const std::string& key, std::int64_t now, bool create) {

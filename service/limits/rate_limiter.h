@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -35,8 +36,12 @@ class RateLimiter {
     const std::string& key;
   };
   // Counts the event against every key, but only when each of them has room, so a refusal by
-  // one limiter uses up nothing in the others.
-  static bool allow_all(std::initializer_list<Charge> charges);
+  // one limiter uses up nothing in the others. One step: no other call charges any of these
+  // limiters between the checks and the counting. Each limiter at most once per call.
+  static bool allow_all(std::span<const Charge> charges);
+  static bool allow_all(std::initializer_list<Charge> charges) {
+    return allow_all(std::span(charges.begin(), charges.size()));
+  }
 
  private:
   struct Bucket {

@@ -48,11 +48,13 @@ CatalogueStore::Rows CatalogueStore::list() {
   // The version is read before the rows, so rows read while a change commits are never kept
   // under the newer version.
   const std::uint64_t version = version_.load();
-  {
+  const bool keep = pool_.kept_is_current();
+  if (keep) {
     std::shared_lock lock(mutex_);
     if (rows_ && rows_version_ == version) return rows_;
   }
   auto rows = std::make_shared<const std::vector<CatalogueEntry>>(read_rows());
+  if (!keep) return rows;
   std::lock_guard lock(mutex_);
   if (version >= rows_version_) {
     rows_ = rows;
@@ -64,7 +66,7 @@ CatalogueStore::Rows CatalogueStore::list() {
 
 std::shared_ptr<const std::string> CatalogueStore::written(Writer write) {
   const std::uint64_t version = version_.load();
-  {
+  if (pool_.kept_is_current()) {
     std::shared_lock lock(mutex_);
     if (text_ && rows_version_ == version && writer_ == write) return text_;
   }

@@ -27,7 +27,8 @@ class CatalogueStore {
   using Rows = std::shared_ptr<const std::vector<CatalogueEntry>>;
 
   // The listed rows in display order, each game with its number of codes. Every app start asks
-  // for them, so they are kept until the catalogue or a count changes.
+  // for them, so they are kept until the catalogue or a count changes, and never while changes
+  // of other instances may go by unheard.
   Rows list();
 
   // The listed rows as `write` puts them into a reply, written once per change: the catalogue

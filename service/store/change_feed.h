@@ -15,6 +15,9 @@ class ChangeFeed {
   virtual std::string name_change() = 0;
   // After the change's commit: returns once the other instances have heard of it.
   virtual void wait_until_heard(const std::string& change, StoreConnection& connection) = 0;
+  // True while this instance hears every change the others announce; while it is not, their
+  // changes go by unheard and nothing this instance keeps can be trusted.
+  virtual bool in_step() const = 0;
 };
 
 }  // namespace codeswap

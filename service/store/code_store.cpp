@@ -70,21 +70,25 @@ const CodeStore::KeptRows& CodeStore::top_rows(std::int64_t game_id, int limit, 
   // commits are never kept under the newer version.
   const std::uint64_t version = version_.load();
   const std::uint64_t catalogue_version = catalogue_.version();
+  const bool keep = pool_.kept_is_current();
   const auto current = [&](const KeptList& list) {
-    return list.version == version && list.catalogue_version == catalogue_version &&
+    return keep && list.version == version && list.catalogue_version == catalogue_version &&
            list.limit == limit && list.rows->write == write;
   };
   if (const KeptList* mine = thread_kept_.find(game_id); mine && current(*mine)) {
     return *mine->rows;
   }
-  KeptList list = shared_top_rows(game_id, limit, write, version, catalogue_version, current);
+  // Kept in this thread's slot even when it must not be trusted later: the slot holds the rows
+  // for the caller, and `current` refuses them while out of step.
+  KeptList list = shared_top_rows(game_id, limit, write, version, catalogue_version, keep, current);
   thread_kept_.keep(game_id, std::move(list));
   return *thread_kept_.find(game_id)->rows;
 }
 
 CodeStore::KeptList CodeStore::shared_top_rows(
     std::int64_t game_id, int limit, RowWriter write, std::uint64_t version,
-    std::uint64_t catalogue_version, const std::function<bool(const KeptList&)>& current) {
+    std::uint64_t catalogue_version, bool keep,
+    const std::function<bool(const KeptList&)>& current) {
   {
     std::shared_lock lock(kept_mutex_);
     const auto it = kept_.find(game_id);
@@ -117,6 +121,7 @@ CodeStore::KeptList CodeStore::shared_top_rows(
   }
   rows->starts.push_back(rows->joined.size());
   const KeptList list{version, catalogue_version, limit, rows};
+  if (!keep) return list;
   std::lock_guard lock(kept_mutex_);
   KeptList& entry = kept_[game_id];
   if (version >= entry.version && catalogue_version >= entry.catalogue_version) entry = list;
@@ -126,18 +131,19 @@ CodeStore::KeptList CodeStore::shared_top_rows(
 const std::vector<std::int64_t>& CodeStore::copiers_of_own_code(std::int64_t game_id,
                                                                 std::int64_t user_id) {
   const std::uint64_t version = copies_version_.load();
+  const bool keep = pool_.kept_is_current();
   const auto key = std::pair(game_id, user_id);
-  if (const KeptCopiers* mine = thread_copiers_.find(key); mine && mine->first == version) {
+  if (const KeptCopiers* mine = thread_copiers_.find(key); keep && mine && mine->first == version) {
     return *mine->second;
   }
-  thread_copiers_.keep(key, {version, shared_copiers(key, version)});
+  thread_copiers_.keep(key, {version, shared_copiers(key, version, keep)});
   return *thread_copiers_.find(key)->second;
 }
 
 CodeStore::Copiers CodeStore::shared_copiers(std::pair<std::int64_t, std::int64_t> key,
-                                             std::uint64_t version) {
+                                             std::uint64_t version, bool keep) {
   const auto [game_id, user_id] = key;
-  {
+  if (keep) {
     std::shared_lock lock(kept_mutex_);
     const auto it = kept_copiers_.find(key);
     if (it != kept_copiers_.end() && it->second.first == version) return it->second.second;
@@ -152,6 +158,7 @@ CodeStore::Copiers CodeStore::shared_copiers(std::pair<std::int64_t, std::int64_
     while (query.next()) copiers->push_back(query.int64(0));
   }
   std::sort(copiers->begin(), copiers->end());
+  if (!keep) return copiers;
   constexpr std::size_t kMostKept = 100000;
   std::lock_guard lock(kept_mutex_);
   if (kept_copiers_.size() >= kMostKept) kept_copiers_.clear();

@@ -55,7 +55,8 @@ class CodeStore {
   // (asker 0: nobody), written by `write` and separated by commas; answers how many, or
   // nothing when the game is not in the catalogue. Lists are asked for far more often than
   // codes change, so each game's top codes are kept, written once, until a post changes them,
-  // and who copied a player's code until a copy changes it.
+  // and who copied a player's code until a copy changes it; nothing is kept while changes of
+  // other instances may go by unheard (the pool's kept_is_current()).
   std::optional<std::size_t> append_listed(std::int64_t game_id, std::int64_t asker_id, int limit,
                                            RowWriter write, std::string& out);
 
@@ -119,9 +120,10 @@ class CodeStore {
   const KeptRows& top_rows(std::int64_t game_id, int limit, RowWriter write);
   const std::vector<std::int64_t>& copiers_of_own_code(std::int64_t game_id, std::int64_t user_id);
   KeptList shared_top_rows(std::int64_t game_id, int limit, RowWriter write, std::uint64_t version,
-                           std::uint64_t catalogue_version,
+                           std::uint64_t catalogue_version, bool keep,
                            const std::function<bool(const KeptList&)>& current);
-  Copiers shared_copiers(std::pair<std::int64_t, std::int64_t> key, std::uint64_t version);
+  Copiers shared_copiers(std::pair<std::int64_t, std::int64_t> key, std::uint64_t version,
+                         bool keep);
 
   ConnectionPool& pool_;
   CatalogueStore& catalogue_;

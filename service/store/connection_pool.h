@@ -50,6 +50,10 @@ class ConnectionPool {
   // that the answer to this request is never newer than what they list.
   void settle_change(const std::string& change, StoreConnection& connection);
 
+  // False while changes of other instances may go by unheard: the stores then read what they
+  // would keep from the store on every use, and keep nothing of it.
+  bool kept_is_current() const { return !changes || changes->in_step(); }
+
   // Where the store is, for messages to the operator; never holds a password.
   std::string location;
   // Set when several instances share the store.

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <chrono>
 #include <mutex>
 
 #include "tests/service/service_fixture.h"
@@ -118,6 +119,73 @@ TEST_F(SeveralInstances, WhatOnePostsTheOtherListsTopFirst) {
             1);
   const Reply marked = post_to(port, others_view);
   EXPECT_EQ(marked.json["data"][0]["eachother"], 1) << marked.body;
+}
+
+// The listening connections of the instances, oldest first, as the database sees them.
+std::vector<std::int64_t> listeners(StoreConnection& store) {
+  auto query = store.query(
+      "SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+      "AND application_name = 'codeswap-listener' ORDER BY backend_start");
+  std::vector<std::int64_t> pids;
+  while (query.next()) pids.push_back(query.int64(0));
+  return pids;
+}
+
+TEST_F(SeveralInstances, AnInstanceWhoseListenerDroppedStillListsWhatTheOthersChange) {
+  const std::string pass = validated_pass("poster@example.com");
+  const std::string other = validated_pass("other@example.com");
+  ASSERT_EQ(post_key("other@example.com", other, "101", "OLDER-1", "0").json["error"], 3);
+  const std::string public_list = list_codes_body("Email", "0", "101");
+  const std::string others_view = list_codes_body("other@example.com", other, "101");
+  const std::string catalogue = form_body(head("GetList"));
+  // The list, who copied whom (in the other player's view) and the catalogue.
+  const auto b_answers_as_a = [&](const char* when) {
+    for (const std::string* body : {&public_list, &others_view, &catalogue}) {
+      const Reply from_b = post_to(b->port, *body);
+      EXPECT_EQ(from_b.body, post(*body).body) << when << ", asked " << *body;
+    }
+  };
+  b_answers_as_a("before");  // and B keeps them
+
+  // B started after A, so the newer listener is B's. Its connection is cut as a restarted
+  // database or a network fault would cut it.
+  const auto store = open_store();
+  const std::vector<std::int64_t> before = listeners(*store);
+  ASSERT_EQ(before.size(), 2u);
+  const std::int64_t b_listener = before.back();
+  store->query("SELECT pg_terminate_backend(?1)").bind(1, b_listener).run();
+  for (int i = 0; i < 600 && listeners(*store).size() > 1; ++i) {  // a safety net
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(listeners(*store), std::vector<std::int64_t>{before.front()});
+  b_answers_as_a("while B's listener is down, before the changes");
+
+  // Changes through A that B hears nothing of: a new code and a copy of the other player's.
+  ASSERT_EQ(post_key("poster@example.com", pass, "101", "NEWER-1", "0").json["error"], 3);
+  const Reply both = post(public_list);
+  ASSERT_EQ(codes_in(both), (std::vector<std::string>{"NEWER-1", "OLDER-1"})) << both.body;
+  const std::string newer_id = std::to_string(both.json["data"][0]["idd"].get<std::int64_t>());
+  const std::string older_id = std::to_string(both.json["data"][1]["idd"].get<std::int64_t>());
+  ASSERT_EQ(add_code("poster@example.com", pass, "101", newer_id, "1", older_id, "0").json["ok"],
+            1);
+  ASSERT_EQ(post(others_view).json["data"][0]["eachother"], 1);
+  ASSERT_EQ(post(catalogue).json["data"][1]["totalcodes"], 2);
+  b_answers_as_a("while B's listener is down");
+
+  // B listens again on a connection of its own and goes on answering as A does, from what it
+  // reads again and then from what it keeps.
+  for (int i = 0; i < 600 && listeners(*store).size() < 2; ++i) {  // a safety net
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::vector<std::int64_t> after = listeners(*store);
+  ASSERT_EQ(after.size(), 2u) << "B's listener did not come back";
+  EXPECT_NE(after.back(), b_listener);
+  b_answers_as_a("once B listens again");
+  b_answers_as_a("once B listens again, a second time");
+
+  // And it hears what changes from now on.
+  ASSERT_EQ(post_key("poster@example.com", pass, "101", "NEWER-2", "0").json["error"], 4);
+  b_answers_as_a("after a change heard");
 }
 
 TEST_F(SeveralInstances, CoolDownMailIntervalAndPassWindowHoldAcrossInstances) {

@@ -1,5 +1,6 @@
 #include "service/store/postgres/postgres_change_listener.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <pqxx/connection>
@@ -66,17 +67,23 @@ PostgresChangeListener::PostgresChangeListener(std::string url, std::function<vo
   } catch (const std::exception& error) {
     throw StoreError(std::string("cannot listen for changes: ") + error.what());
   }
+  listening_ = true;
   thread_ = std::thread([this, heard, listening = std::move(first)]() mutable {
     while (!stopping_) {
       try {
         if (!listening) {
           listening = std::make_unique<Listening>(url_, heard);
+          // Listening again, all that changed meanwhile is read again before it is trusted.
           changed_();
+          listening_ = true;
         }
         // Wakes at least five times a second to see whether the service is stopping.
         listening->connection.await_notification(0, 200'000);
         listening->answer(changed_);
       } catch (const std::exception&) {
+        // Out of step before anything is dropped, so nothing read from now on is kept.
+        listening_ = false;
+        changed_();
         listening.reset();
         for (int tick = 0; tick < 5 && !stopping_; ++tick) {
           std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -112,23 +119,40 @@ void PostgresChangeListener::heard(const std::string& payload) {
 
 void PostgresChangeListener::wait_until_heard(const std::string& change,
                                               StoreConnection& connection) {
-  std::vector<int> listeners;
-  {
-    auto query = connection.query(
-        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-        "AND application_name = ?1");
-    query.bind(1, kListenerName);
-    while (query.next()) listeners.push_back(static_cast<int>(query.int64(0)));
-  }
+  std::vector<int> listeners = listening_backends(connection);
+  const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   std::unique_lock lock(heard_mutex_);
-  heard_by_.wait_for(lock, std::chrono::seconds(1), [&] {
+  const auto all_answered = [&] {
     const auto& answered = heard_[change];
     for (const int listener : listeners) {
       if (!answered.count(listener)) return false;
     }
     return true;
-  });
+  };
+  while (!heard_by_.wait_until(
+      lock, std::min(given_up, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)),
+      all_answered)) {
+    if (std::chrono::steady_clock::now() >= given_up) break;
+    // A listener whose connection has gone (its instance stopped, or it lost the connection
+    // and reads everything again once back) will never answer.
+    lock.unlock();
+    const std::vector<int> still = listening_backends(connection);
+    lock.lock();
+    std::erase_if(listeners, [&](int listener) {
+      return std::find(still.begin(), still.end(), listener) == still.end();
+    });
+  }
   heard_.erase(change);
+}
+
+std::vector<int> PostgresChangeListener::listening_backends(StoreConnection& connection) {
+  std::vector<int> listeners;
+  auto query = connection.query(
+      "SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+      "AND application_name = ?1");
+  query.bind(1, kListenerName);
+  while (query.next()) listeners.push_back(static_cast<int>(query.int64(0)));
+  return listeners;
 }
 
 }  // namespace codeswap

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <barrier>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "service/limits/memory_limit_buckets.h"
 #include "service/limits/stored_limit_buckets.h"
@@ -18,8 +22,20 @@ namespace {
 
 enum class Where { Memory, Sqlite, Postgres };
 
+// Lets the other threads run whenever a bucket reads the time, so that racing charges
+// interleave between their steps.
+class YieldingClock : public ManualClock {
+ public:
+  std::int64_t now_seconds() const override {
+    std::this_thread::yield();
+    return ManualClock::now_seconds();
+  }
+};
+
 class LimitBucketsTest : public ::testing::TestWithParam<Where> {
  protected:
+  static constexpr int kRacers = 16;
+
   void TearDown() override {
     buckets_.reset();
     pool_.reset();
@@ -38,7 +54,7 @@ class LimitBucketsTest : public ::testing::TestWithParam<Where> {
         break;
       }
       case Where::Postgres:
-        pool_ = open_postgres_store(PostgresTestServer::instance().new_database(), 2);
+        pool_ = open_postgres_store(PostgresTestServer::instance().new_database(), kRacers);
         break;
     }
     buckets_ = std::make_unique<StoredLimitBuckets>(*pool_, clock, limits, max_keys);
@@ -48,7 +64,7 @@ class LimitBucketsTest : public ::testing::TestWithParam<Where> {
     return buckets.charge_all({{limit, key}}, nullptr);
   }
 
-  ManualClock clock;
+  YieldingClock clock;
 
  private:
   std::filesystem::path folder_;
@@ -96,6 +112,30 @@ TEST_P(LimitBucketsTest, ChargeAllCountsNothingWhenOneRefuses) {
   EXPECT_TRUE(limits.charge_all({{0, network}, {1, "second"}}, nullptr));
   EXPECT_TRUE(allow(limits, 0, network));  // the refused calls left the third event in place
   EXPECT_FALSE(allow(limits, 0, network));
+}
+
+TEST_P(LimitBucketsTest, RacingChargesPassExactlyTheLimitAndChargeOnlyThose) {
+  constexpr int kLimit = 3;
+  // The wide bucket has room for every racer the narrow one lets through, and more.
+  LimitBuckets& limits = buckets({{"narrow", kLimit, 3600}, {"wide", 2 * kLimit, 3600}}, 1000);
+  for (int round = 0; round < 20; ++round) {
+    const std::string key = "client-" + std::to_string(round);
+    std::atomic<int> passed{0};
+    std::barrier line(kRacers);
+    std::vector<std::thread> racers;
+    for (int i = 0; i < kRacers; ++i) {
+      racers.emplace_back([&] {
+        line.arrive_and_wait();
+        if (limits.charge_all({{0, key}, {1, key}}, nullptr)) ++passed;
+      });
+    }
+    for (auto& racer : racers) racer.join();
+    EXPECT_EQ(passed.load(), kLimit) << key;
+    // The refused racers took nothing from the wide bucket.
+    int left = 0;
+    for (int i = 0; i < 2 * kLimit; ++i) left += allow(limits, 1, key) ? 1 : 0;
+    EXPECT_EQ(left, kLimit) << key;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, LimitBucketsTest,
