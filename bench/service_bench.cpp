@@ -329,10 +329,12 @@ void measure(benchmark::State& state, Action action, Store store, int instances)
   }
   LoadResult ours;
   LoadResult fixed;
-  // The best of two turns each, in turn, so that a burst of other work on the machine does
-  // not decide the ratio.
+  // A turn each to warm up (every event loop fills what it keeps), then the best of three
+  // turns each, in turn, so that a burst of other work on the machine does not decide the ratio.
+  run_load(ceiling_ports, request, bench.folder());
+  run_load(bench.ports, request, bench.folder());
   for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
+    for (int turn = 0; turn < 3; ++turn) {
       const LoadResult fixed_turn = run_load(ceiling_ports, request, bench.folder());
       const LoadResult ours_turn = run_load(bench.ports, request, bench.folder());
       if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
