@@ -45,6 +45,11 @@ void CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
 }
 
 CatalogueStore::Rows CatalogueStore::list() {
+  pool_.catch_up();
+  return kept_rows();
+}
+
+CatalogueStore::Rows CatalogueStore::kept_rows() {
   // The version is read before the rows, so rows read while a change commits are never kept
   // under the newer version.
   const std::uint64_t version = version_.load();
@@ -63,12 +68,13 @@ CatalogueStore::Rows CatalogueStore::list() {
 }
 
 std::shared_ptr<const std::string> CatalogueStore::written(Writer write) {
+  pool_.catch_up();
   const std::uint64_t version = version_.load();
   {
     std::lock_guard lock(mutex_);
     if (text_ && rows_version_ == version && writer_ == write) return text_;
   }
-  const Rows rows = list();
+  const Rows rows = kept_rows();
   auto text = std::make_shared<const std::string>(write(*rows));
   std::lock_guard lock(mutex_);
   // Kept only with the rows it was written from.

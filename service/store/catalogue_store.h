@@ -26,7 +26,8 @@ class CatalogueStore {
   using Rows = std::shared_ptr<const std::vector<CatalogueEntry>>;
 
   // The listed rows in display order, each game with its number of codes. Every app start asks
-  // for them, so they are kept until the catalogue or a count changes.
+  // for them, so they are kept until the catalogue or a count changes. The code lists are
+  // served behind these rows, so this is where changes made elsewhere are caught up with.
   Rows list();
 
   // The listed rows as `write` puts them into a reply, written once per change: the catalogue
@@ -45,6 +46,7 @@ class CatalogueStore {
                                                         std::int64_t id);
 
  private:
+  Rows kept_rows();
   std::vector<CatalogueEntry> read_rows();
 
   ConnectionPool& pool_;
