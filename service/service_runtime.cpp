@@ -10,7 +10,7 @@
 #include "service/mail/outbox_mailer.h"
 #include "service/mail/smtp_mailer.h"
 #include "service/secret_token.h"
-#include "service/store/catalogue_file.h"
+#include "service/store/catalogue_loading.h"
 #include "service/store/postgres/postgres_change_listener.h"
 #include "service/store/postgres/postgres_store.h"
 #include "service/store/sqlite/sqlite_change_watch.h"
@@ -73,8 +73,7 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     if (!config_.catalogue_file.empty()) {
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
       if (!file.error.empty()) throw std::runtime_error(file.error);
-      catalogue_->replace(file.entries);
-      const auto demo = codes_->place_demo_codes(file.demo_codes, clock.now_seconds());
+      const auto demo = load_catalogue(*catalogue_, *codes_, file, clock.now_seconds()).demo;
       log_.line("catalogue: " + std::to_string(file.entries.size()) + " entries from " +
                 config_.catalogue_file + ", " + std::to_string(file.demo_codes.size()) +
                 " demo codes (" + std::to_string(demo.placed) + " new, " +
