@@ -1,5 +1,5 @@
 // codeswap-service: serves the app's five actions and the validation links until SIGINT or
-// SIGTERM.
+// SIGTERM, or runs one operator's command on the store.
 
 #include <pthread.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 
 #include "service/clock.h"
 #include "service/http/listen_address.h"
+#include "service/operator/operator_commands.h"
 #include "service/service_options.h"
 #include "service/service_runtime.h"
 #include "service/store/store_copy.h"
@@ -18,6 +19,11 @@
 int main(int argc, char** argv) {
   auto options = codeswap::parse_service_options(argc, argv);
   if (!options.run) return options.exit_code;
+  if (options.command.run) {
+    codeswap::SystemClock clock;
+    return codeswap::run_operator_command(options.config, options.command, clock, std::cout,
+                                          std::cerr);
+  }
   if (!options.copy_store_to.empty()) {
     codeswap::resolve_service_paths(options.config);
     const auto copy = codeswap::copy_sqlite_store(options.config.db_path, options.copy_store_to);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "service/http/listen_address.h"
+#include "service/operator/operator_commands.h"
 #include "service/store/postgres/database_url.h"
 #include "service/text/utf8_text.h"
 
@@ -54,7 +55,9 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   ServiceConfig& c = options.config;
   c.data_dir = default_service_data_dir();
 
-  CLI::App app{"codeswap-service: the code-exchange service of the codeswap app"};
+  CLI::App app{
+      "codeswap-service: the code-exchange service of the codeswap app; with a command, an "
+      "operator's change to its store (safe while the service runs)"};
   app.set_version_flag("--version", "codeswap-service " CODESWAP_VERSION);
   app.option_defaults()->always_capture_default();
   const auto text = [&](const char* flag, std::string& value, const char* env, const char* help) {
@@ -132,11 +135,13 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
                  "copy the SQLite store (--db) into this empty PostgreSQL database and exit");
   bool quiet = false;
   app.add_flag("--quiet", quiet, "no access log")->envname("CODESWAP_SERVICE_QUIET");
+  add_operator_commands(app, options.command);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    options.exit_code = app.exit(error);
+    // --help and --version exit 0; anything else is a usage error, as the checks below.
+    options.exit_code = app.exit(error) == 0 ? 0 : 2;
     return options;
   }
   c.access_log = !quiet;

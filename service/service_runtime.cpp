@@ -10,8 +10,10 @@
 #include "service/mail/outbox_mailer.h"
 #include "service/mail/smtp_mailer.h"
 #include "service/secret_token.h"
-#include "service/store/catalogue_file.h"
+#include "service/store/catalogue_loading.h"
+#include "service/store/postgres/postgres_change_listener.h"
 #include "service/store/postgres/postgres_store.h"
+#include "service/store/sqlite/sqlite_change_watch.h"
 #include "service/store/sqlite/sqlite_store.h"
 #include "service/store/store_error.h"
 
@@ -58,18 +60,20 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
     accounts_ = std::make_unique<AccountStore>(*pool_);
     codes_ = std::make_unique<CodeStore>(*pool_, *catalogue_);
-    if (!on_sqlite) {
-      changes_ = std::make_unique<PostgresChangeListener>(config_.database_url, [this] {
-        codes_->changed_elsewhere();
-        catalogue_->counts_changed();
-      });
-      pool_->changes = changes_.get();
+    const auto changed_elsewhere = [this] {
+      codes_->changed_elsewhere();
+      catalogue_->counts_changed();
+    };
+    if (on_sqlite) {
+      changes_ = std::make_unique<SqliteChangeWatch>(config_.db_path, changed_elsewhere);
+    } else {
+      changes_ = std::make_unique<PostgresChangeListener>(config_.database_url, changed_elsewhere);
     }
+    pool_->changes = changes_.get();
     if (!config_.catalogue_file.empty()) {
       const CatalogueFile file = CatalogueFile::read(config_.catalogue_file);
       if (!file.error.empty()) throw std::runtime_error(file.error);
-      catalogue_->replace(file.entries);
-      const auto demo = codes_->place_demo_codes(file.demo_codes, clock.now_seconds());
+      const auto demo = load_catalogue(*catalogue_, *codes_, file, clock.now_seconds()).demo;
       log_.line("catalogue: " + std::to_string(file.entries.size()) + " entries from " +
                 config_.catalogue_file + ", " + std::to_string(file.demo_codes.size()) +
                 " demo codes (" + std::to_string(demo.placed) + " new, " +

@@ -9,7 +9,7 @@
 #include "service/http/http_server.h"
 #include "service/service_config.h"
 #include "service/service_context.h"
-#include "service/store/postgres/postgres_change_listener.h"
+#include "service/store/change_feed.h"
 
 namespace codeswap {
 
@@ -41,8 +41,8 @@ class ServiceRuntime {
   std::unique_ptr<CatalogueStore> catalogue_;
   std::unique_ptr<AccountStore> accounts_;
   std::unique_ptr<CodeStore> codes_;
-  std::unique_ptr<PostgresChangeListener> changes_;  // after the stores it tells of changes
-  std::unique_ptr<Mailer> mailer_;  // after the stores: a late mail failure writes to them
+  std::unique_ptr<ChangeFeed> changes_;  // after the stores it tells of changes
+  std::unique_ptr<Mailer> mailer_;       // after the stores: a late mail failure writes to them
   std::unique_ptr<RequestLimits> limits_;
   std::unique_ptr<ServiceContext> context_;
   std::unique_ptr<HttpServer> server_;

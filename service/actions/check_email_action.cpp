@@ -13,7 +13,8 @@ namespace {
 constexpr int kValidated = 1;
 constexpr int kSent = 2;
 constexpr int kSentAgain = 3;
-constexpr int kNothingSent = 0;  // a mail went out a moment ago (or too many today); nothing shown
+// A mail went out a moment ago, the address had its mails for the day or it is blocked.
+constexpr int kNothingSent = 0;
 
 }  // namespace
 
@@ -28,7 +29,10 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
 
   const ServiceConfig& config = context.config;
   const std::int64_t now = context.clock.now_seconds();
-  if (const auto user = context.accounts.find_user(email); user && user->validated) {
+  const auto user = context.accounts.find_user(email);
+  // A blocked address is answered as one that had its mails for now: nothing sent, no pass.
+  if (user && user->blocked) return ServiceReply::json({{"valid", kNothingSent}});
+  if (user && user->validated) {
     // Anyone can compute "a", so the pass goes only to the client that asked for the link;
     // any other caller is answered as if the link had not been opened.
     const std::string pass = random_hex(16);
@@ -49,6 +53,7 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
       });
   switch (record.outcome) {
     case AccountStore::MailOutcome::TooSoon:
+    case AccountStore::MailOutcome::Blocked:
       return ServiceReply::json({{"valid", kNothingSent}});
     case AccountStore::MailOutcome::Limited:
       // The mailbox's own cap answers as the mail interval does: the state of the mailbox,

@@ -45,6 +45,9 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
   if (outcome.result == CodeStore::PostResult::NoGame) {
     return ServiceReply::refusal(404, "no such game");
   }
+  if (outcome.result == CodeStore::PostResult::Blocked) {
+    return ServiceReply::json({{"error", kUserNotValid}});
+  }
   return ServiceReply::json(
       {{"error", static_cast<int>(outcome.result)}, {"id_codeadded", outcome.code_id}});
 }

@@ -10,10 +10,11 @@ std::optional<AccountStore::User> AccountStore::find_user(const std::string& ema
   auto connection = pool_.acquire();
   // The oldest account of the address, as record_validation_mail picks it.
   auto query = connection->query(
-      "SELECT id, validated FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
+      "SELECT id, validated, blocked FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id "
+      "LIMIT 1");
   query.bind(1, email);
   if (!query.next()) return std::nullopt;
-  return User{query.int64(0), query.int64(1) != 0};
+  return User{query.int64(0), query.int64(1) != 0, query.int64(2) != 0};
 }
 
 std::int64_t AccountStore::count_players() {
@@ -69,10 +70,14 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
     // of one address: the oldest is the account, and a mail to any of them starts the interval.
     auto query = connection->query(
         "SELECT id, last_mail_at, "
-        "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE) "
+        "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE), blocked "
         "FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
     query.bind(1, email);
     if (query.next()) {
+      if (query.int64(3) != 0) {
+        record.outcome = MailOutcome::Blocked;
+        return record;
+      }
       if (now - query.int64(2) < interval_seconds) return record;
       user_id = query.int64(0);
       record.previous_mail_at = query.int64(1);
@@ -224,6 +229,30 @@ bool AccountStore::hand_out_pass(std::int64_t user_id, const std::string& client
   }
   transaction.commit();
   return handed;
+}
+
+AccountStore::BlockResult AccountStore::set_blocked(const std::string& email, bool blocked) {
+  auto connection = pool_.acquire();
+  StoreTransaction transaction(*connection, TransactionKind::Write);
+  std::int64_t accounts = 0;
+  std::int64_t already = 0;
+  {
+    auto query = connection->query(
+        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN blocked = ?2 THEN 1 ELSE 0 END), 0) FROM users "
+        "WHERE email = ?1 COLLATE NOCASE");
+    query.bind(1, email).bind(2, std::int64_t{blocked ? 1 : 0});
+    query.next();
+    accounts = query.int64(0);
+    already = query.int64(1);
+  }
+  if (accounts == 0) return BlockResult::NoSuchAddress;
+  if (already == accounts) return BlockResult::AlreadySo;
+  connection->query("UPDATE users SET blocked = ?2 WHERE email = ?1 COLLATE NOCASE")
+      .bind(1, email)
+      .bind(2, std::int64_t{blocked ? 1 : 0})
+      .run();
+  transaction.commit();
+  return BlockResult::Changed;
 }
 
 }  // namespace codeswap

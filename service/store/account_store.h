@@ -21,9 +21,12 @@ class AccountStore {
   struct User {
     std::int64_t id = 0;
     bool validated = false;
+    bool blocked = false;  // by an operator: mailed nothing, posts nothing
   };
 
-  enum class MailOutcome { Registered, Resent, TooSoon, Limited };
+  enum class MailOutcome { Registered, Resent, TooSoon, Limited, Blocked };
+
+  enum class BlockResult { Changed, AlreadySo, NoSuchAddress };
 
   // What record_validation_mail wrote, so that it can be taken back if the mail fails.
   struct MailRecord {
@@ -52,8 +55,9 @@ class AccountStore {
   std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
 
   // Registers the address if it is new and stores a validation link for it, with the client
-  // address that asked, unless a mail went to the address less than `interval_seconds` ago or
-  // `within_limits` (asked only when a mail is due, inside the write transaction) says no.
+  // address that asked, unless the address is blocked, a mail went to it less than
+  // `interval_seconds` ago or `within_limits` (asked only when a mail is due, inside the write
+  // transaction) says no.
   // Committed before the mail is sent, so that no write lock is held while a mail server is slow.
   MailRecord record_validation_mail(const std::string& email, const std::string& client,
                                     std::int64_t now, std::int64_t interval_seconds,
@@ -79,6 +83,10 @@ class AccountStore {
   // clear: its hash is stored only when it is handed out.
   bool hand_out_pass(std::int64_t user_id, const std::string& client, const std::string& pass_hash,
                      std::int64_t now);
+
+  // Blocks or unblocks the address (every account of it, whatever the case). Mails and posts
+  // read the mark from the store each time, so it holds at once in every instance.
+  BlockResult set_blocked(const std::string& email, bool blocked);
 
  private:
   ConnectionPool& pool_;

@@ -15,6 +15,22 @@
 
 namespace codeswap {
 
+// What a replace changed, game by game, for the operator who loaded the file.
+struct CatalogueChanges {
+  struct Game {
+    std::int64_t id = 0;
+    std::int64_t codes = 0;  // the codes the store holds for it
+  };
+  std::vector<Game> added;     // new to the store
+  std::vector<Game> returned;  // listed again, with the codes it kept
+  std::vector<Game> changed;   // listed before and after, with another name, kind, URL or flag
+  std::vector<Game> hidden;    // listed before, left out now: no longer listed, codes kept
+  std::int64_t moved = 0;      // listed before and after, the same but at another place
+  std::int64_t promotions_before = 0;
+  std::int64_t promotions_after = 0;
+  bool promotions_changed = false;
+};
+
 class CatalogueStore {
  public:
   explicit CatalogueStore(ConnectionPool& pool) : pool_(pool) {}
@@ -22,7 +38,7 @@ class CatalogueStore {
   // Makes the stored catalogue list exactly `entries`, in their order. Games keep their codes;
   // a game left out of `entries` stops being listed but keeps its codes for a later return.
   // Running it again with the same entries changes nothing.
-  void replace(const std::vector<CatalogueEntry>& entries);
+  CatalogueChanges replace(const std::vector<CatalogueEntry>& entries);
 
   using Rows = std::shared_ptr<const std::vector<CatalogueEntry>>;
 
@@ -49,6 +65,7 @@ class CatalogueStore {
                                                         std::int64_t id);
 
  private:
+  Rows kept_rows();
   std::vector<CatalogueEntry> read_rows();
 
   ConnectionPool& pool_;

@@ -1,6 +1,7 @@
 #pragma once
-// How the instances sharing a store tell each other of changes to what they keep. Not there for
-// a store that one process owns.
+// How the processes sharing a store learn of each other's changes to what they keep: on
+// PostgreSQL the changes are announced to every instance, on SQLite each process looks for them
+// before it serves what it keeps (an operator's command may have changed the file).
 
 #include <string>
 
@@ -18,6 +19,9 @@ class ChangeFeed {
   // True while this instance hears every change the others announce; while it is not, their
   // changes go by unheard and nothing this instance keeps can be trusted.
   virtual bool in_step() const = 0;
+  // Before kept rows are served: where changes are not announced, looks whether another
+  // connection committed one, and if so tells what is kept.
+  virtual void catch_up() {}
 };
 
 }  // namespace codeswap

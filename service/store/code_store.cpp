@@ -38,6 +38,13 @@ std::optional<StoredCode> code_by_text(StoreConnection& connection, std::int64_t
   return read_code(query);
 }
 
+// Apps keep the ids of the codes they copied and posted, so the id of a removed code is never
+// given to another. Writers hold the write lock, so the next id is unique.
+constexpr const char* kInsertCode =
+    "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) VALUES ("
+    "(SELECT COALESCE(MAX(top), 0) + 1 FROM (SELECT MAX(id) AS top FROM codes UNION ALL "
+    "SELECT MAX(id) FROM removed_codes) AS ids), ?1, ?2, ?3, ?4, ?5)";
+
 // Writers hold the write lock, so the next order number is unique.
 std::int64_t next_list_order(StoreConnection& connection) {
   auto query = connection.query("SELECT COALESCE(MAX(list_order), 0) + 1 FROM codes");
@@ -66,6 +73,7 @@ std::int64_t demo_player_id(StoreConnection& connection, const std::string& play
 }  // namespace
 
 const CodeStore::KeptRows& CodeStore::top_rows(std::int64_t game_id, int limit, RowWriter write) {
+  pool_.catch_up();
   // The versions are read before the rows, so rows read while a post or a catalogue change
   // commits are never kept under the newer version.
   const std::uint64_t version = version_.load();
@@ -130,6 +138,7 @@ CodeStore::KeptList CodeStore::shared_top_rows(
 
 const std::vector<std::int64_t>& CodeStore::copiers_of_own_code(std::int64_t game_id,
                                                                 std::int64_t user_id) {
+  pool_.catch_up();
   const std::uint64_t version = copies_version_.load();
   const bool keep = pool_.kept_is_current();
   const auto key = std::pair(game_id, user_id);
@@ -227,6 +236,11 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
                                        std::int64_t cooldown_seconds) {
   auto connection = pool_.acquire();
   StoreTransaction transaction(*connection, TransactionKind::Write);
+  {
+    auto query = connection->query("SELECT blocked FROM users WHERE id = ?1");
+    query.bind(1, user_id);
+    if (query.next() && query.int64(0) != 0) return {PostResult::Blocked, 0};
+  }
   if (!CatalogueStore::find_listed_game(*connection, game_id)) return {};
   const auto own = code_of_player(*connection, game_id, user_id);
   const auto same = code_by_text(*connection, game_id, code);
@@ -237,10 +251,7 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
     return {PostResult::Exists, same->id};
   }
   if (!own) {
-    connection
-        ->query(
-            "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) "
-            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM codes), ?1, ?2, ?3, ?4, ?5)")
+    connection->query(kInsertCode)
         .bind(1, game_id)
         .bind(2, user_id)
         .bind(3, code)
@@ -305,10 +316,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
       ++placement.replaced;
       continue;
     }
-    connection
-        ->query(
-            "INSERT INTO codes (id, game_id, user_id, code, submitted_at, list_order) "
-            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM codes), ?1, ?2, ?3, ?4, ?5)")
+    connection->query(kInsertCode)
         .bind(1, demo.game_id)
         .bind(2, user_id)
         .bind(3, demo.code)
@@ -326,6 +334,53 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
   }
   pool_.settle_change(change, *connection);
   return placement;
+}
+
+std::optional<std::vector<CodeStore::StoredCode>> CodeStore::stored_codes(std::int64_t game_id) {
+  auto connection = pool_.acquire();
+  StoreTransaction transaction(*connection, TransactionKind::Read);  // the game and its codes
+  {
+    auto query = connection->query("SELECT 1 FROM games WHERE id = ?1");
+    query.bind(1, game_id);
+    if (!query.next()) return std::nullopt;
+  }
+  auto query = connection->query(
+      "SELECT c.id, u.email, c.code, c.submitted_at FROM codes c JOIN users u ON u.id = c.user_id "
+      "WHERE c.game_id = ?1 ORDER BY c.list_order DESC");
+  query.bind(1, game_id);
+  std::vector<StoredCode> codes;
+  while (query.next()) {
+    codes.push_back(StoredCode{query.int64(0), query.text(1), query.text(2), query.int64(3)});
+  }
+  return codes;
+}
+
+std::optional<CodeStore::RemovedCode> CodeStore::remove(std::int64_t code_id, std::int64_t now) {
+  auto connection = pool_.acquire();
+  StoreTransaction transaction(*connection, TransactionKind::Write);
+  RemovedCode removed;
+  {
+    auto query = connection->query(
+        "SELECT game_id, (SELECT COUNT(*) FROM copies WHERE code_id = ?1) FROM codes "
+        "WHERE id = ?1");
+    query.bind(1, code_id);
+    if (!query.next()) return std::nullopt;
+    removed = {query.int64(0), query.int64(1)};
+  }
+  connection->query("DELETE FROM copies WHERE code_id = ?1").bind(1, code_id).run();
+  connection->query("DELETE FROM codes WHERE id = ?1").bind(1, code_id).run();
+  connection->query("INSERT INTO removed_codes (id, game_id, removed_at) VALUES (?1, ?2, ?3)")
+      .bind(1, code_id)
+      .bind(2, removed.game_id)
+      .bind(3, now)
+      .run();
+  const std::string change = pool_.announce_change(*connection);
+  transaction.commit();
+  ++version_;
+  ++copies_version_;
+  catalogue_.counts_changed();
+  pool_.settle_change(change, *connection);
+  return removed;
 }
 
 CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,

@@ -30,8 +30,28 @@ class CodeStore {
     std::string code;
   };
 
-  // The answer to a post, as the protocol numbers it.
-  enum class PostResult { Exists = 1, Inserted = 3, Updated = 4, Resubmitted = 5, NoGame = 0 };
+  // A code as the store holds it, for the operator.
+  struct StoredCode {
+    std::int64_t id = 0;
+    std::string player;  // the address, or a demo player's name
+    std::string code;
+    std::int64_t submitted_at = 0;
+  };
+
+  struct RemovedCode {
+    std::int64_t game_id = 0;
+    std::int64_t copies = 0;  // the copies recorded of it, removed with it
+  };
+
+  // The answer to a post, as the protocol numbers it. A blocked player is not a valid user.
+  enum class PostResult {
+    Exists = 1,
+    Blocked = 2,
+    Inserted = 3,
+    Updated = 4,
+    Resubmitted = 5,
+    NoGame = 0
+  };
   struct PostOutcome {
     PostResult result = PostResult::NoGame;
     std::int64_t code_id = 0;
@@ -67,7 +87,8 @@ class CodeStore {
                                                       RowWriter write);
 
   // Posts, updates or resubmits the player's code for a game. A code of the player's moves to
-  // the top only when `repost` is asked and its cool-down is over.
+  // the top only when `repost` is asked and its cool-down is over. Whether the player is
+  // blocked is read in the same transaction, so a block holds at once in every instance.
   PostOutcome post(std::int64_t user_id, std::int64_t game_id, const std::string& code, bool repost,
                    std::int64_t now, std::int64_t cooldown_seconds);
 
@@ -77,6 +98,14 @@ class CodeStore {
   // refuses those), so nobody can register one. Running it again with the same codes changes
   // nothing. The games must be in the store.
   DemoPlacement place_demo_codes(const std::vector<DemoCode>& codes, std::int64_t now);
+
+  // Every code the store holds for a game, listed or not, top first; nothing when the store has
+  // no such game.
+  std::optional<std::vector<StoredCode>> stored_codes(std::int64_t game_id);
+
+  // Removes a code and the copies recorded of it; nothing when there is no such code. Every
+  // instance on the store stops listing it. Its id is kept, so that no other code gets it.
+  std::optional<RemovedCode> remove(std::int64_t code_id, std::int64_t now);
 
   // Another service instance changed codes or copies: what is kept is read again.
   void changed_elsewhere() {

@@ -49,6 +49,10 @@ class ConnectionPool {
   // After that transaction's commit: returns once the other instances have heard of it, so
   // that the answer to this request is never newer than what they list.
   void settle_change(const std::string& change, StoreConnection& connection);
+  // Before what is kept is served: makes sure it has heard of changes made elsewhere.
+  void catch_up() {
+    if (changes) changes->catch_up();
+  }
 
   // False while changes of other instances may go by unheard: the stores then read what they
   // would keep from the store on every use, and keep nothing of it.
@@ -56,7 +60,7 @@ class ConnectionPool {
 
   // Where the store is, for messages to the operator; never holds a password.
   std::string location;
-  // Set when several instances share the store.
+  // Set when the service keeps rows and other processes may change the store.
   ChangeFeed* changes = nullptr;
 
  private:

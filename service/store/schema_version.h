@@ -4,6 +4,6 @@
 
 namespace codeswap {
 
-inline constexpr int kStoreSchemaVersion = 4;
+inline constexpr int kStoreSchemaVersion = 5;
 
 }  // namespace codeswap

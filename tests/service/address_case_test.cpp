@@ -37,10 +37,13 @@ TEST_P(AddressCase, CaseVariantsAreOneAccount) {
 }
 
 TEST_P(AddressCase, StoresHoldingCaseVariantsStillOpen) {
-  // A store of the version before addresses were compared without case, holding two variants.
+  // A store of the version before addresses were compared without case, holding two variants
+  // (and nothing of the versions after it that the steps to come could not add again).
   stop();
   open_store()->execute(
       "DROP INDEX users_email_nocase;"
+      "ALTER TABLE users DROP COLUMN blocked;"
+      "DROP TABLE removed_codes;"
       "INSERT INTO users (id, email, created_at, last_mail_at) VALUES "
       "(1, 'Twice@example.com', 1, 1), (2, 'twice@example.com', 2, 2)");
   set_schema_version(2);

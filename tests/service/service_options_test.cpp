@@ -122,5 +122,53 @@ TEST(ServiceOptions, DatabaseUrlNamesAPostgresStoreWithoutAPassword) {
   EXPECT_FALSE(parse({}).run);
 }
 
+// An operator's command takes the store's flags before or after it; a command given wrong is a
+// usage error (status 2) and runs nothing, and no command at all serves as before.
+TEST(ServiceOptions, OperatorCommandsTakeTheirArgumentsAndTheStoreFlags) {
+  struct Case {
+    std::vector<const char*> args;
+    bool command;  // an operator's command is to run
+    std::int64_t number;
+    const char* text;
+  };
+  const Case accepted[] = {
+      {{}, false, 0, ""},
+      {{"codes", "remove", "17", "--db", "/srv/x.db"}, true, 17, ""},
+      {{"--db", "/srv/x.db", "codes", "list", "101"}, true, 101, ""},
+      {{"players", "block", "ann@example.com", "--db", "/srv/x.db"}, true, 0, "ann@example.com"},
+      {{"players", "unblock", "ann@example.com"}, true, 0, "ann@example.com"},
+      {{"catalogue", "load", "games.json"}, true, 0, "games.json"},
+      {{"store", "show"}, true, 0, ""},
+  };
+  for (const auto& c : accepted) {
+    const auto options = parse(c.args);
+    const std::string what = c.args.empty() ? "serve" : c.args[0];
+    ASSERT_TRUE(options.run) << what;
+    EXPECT_EQ(static_cast<bool>(options.command.run), c.command) << what;
+    EXPECT_EQ(options.command.number, c.number) << what;
+    EXPECT_EQ(options.command.text, c.text) << what;
+    if (c.args.size() > 3 && std::string(c.args[3]) == "--db") {
+      EXPECT_EQ(options.config.db_path, "/srv/x.db") << what;
+    }
+  }
+  const std::vector<std::vector<const char*>> refused = {
+      {"codes"},
+      {"codes", "remove"},
+      {"codes", "remove", "seventeen"},
+      {"codes", "remove", "17", "18"},
+      {"codes", "erase", "17"},
+      {"players", "block"},
+      {"catalogue", "load"},
+      {"store"},
+      {"store", "show", "--no-such-flag"},
+      {"codes", "list", "101", "store", "show"},
+  };
+  for (const auto& args : refused) {
+    const auto options = parse(args);
+    EXPECT_FALSE(options.run) << args.size() << " words from " << args[0];
+    EXPECT_EQ(options.exit_code, 2) << args.size() << " words from " << args[0];
+  }
+}
+
 }  // namespace
 }  // namespace codeswap

@@ -70,5 +70,35 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   EXPECT_NE(copy_sqlite_store((folder / "missing.db").string(), url).error, "");
 }
 
+// An operator's marks come along: a blocked player stays blocked, and a removed code's id is
+// still never given again.
+TEST_F(StoreCopying, BlockedPlayersAndRemovedCodeIdsComeAlong) {
+  const std::string ann = validated_pass("ann@example.com");
+  const std::string bo = validated_pass("bo@example.com");
+  const Reply posted = post_key("ann@example.com", ann, "101", "ANN-1", "0");
+  ASSERT_EQ(posted.json["error"], 3) << posted.body;
+  const std::string id = std::to_string(posted.json["id_codeadded"].get<std::int64_t>());
+  stop();
+  // As `players block` and `codes remove` leave the store.
+  open_store()->execute(("UPDATE users SET blocked = 1 WHERE email = 'bo@example.com';"
+                         "DELETE FROM codes WHERE id = " +
+                         id +
+                         ";"
+                         "INSERT INTO removed_codes (id, game_id, removed_at) VALUES (" +
+                         id + ", 101, 1)")
+                            .c_str());
+
+  const std::string url = PostgresTestServer::instance().new_database();
+  ASSERT_EQ(copy_sqlite_store(sqlite_path(), url).error, "");
+  store_engine = StoreEngine::Postgres;
+  config.database_url = url;
+  start();
+  const Reply again = post_key("ann@example.com", ann, "101", "ANN-1", "0");
+  ASSERT_EQ(again.json["error"], 3) << again.body;
+  EXPECT_GT(again.json["id_codeadded"].get<std::int64_t>(), std::stoll(id));
+  EXPECT_EQ(post_key("bo@example.com", bo, "101", "BO-1", "0").json,
+            nlohmann::json({{"error", 2}}));
+}
+
 }  // namespace
 }  // namespace codeswap

@@ -91,20 +91,29 @@ CREATE TABLE IF NOT EXISTS rate_buckets (
 );
 CREATE INDEX IF NOT EXISTS rate_buckets_full ON rate_buckets(name, full_at);
 )sql",
+    R"sql(
+ALTER TABLE users ADD COLUMN blocked BIGINT NOT NULL DEFAULT 0;
+CREATE TABLE removed_codes (
+  id BIGINT PRIMARY KEY,
+  game_id BIGINT NOT NULL,
+  removed_at BIGINT NOT NULL
+);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);
 
 }  // namespace
 
+int postgres_schema_version(StoreConnection& connection) {
+  auto query = connection.query("SELECT version FROM store_version");
+  return query.next() ? static_cast<int>(query.int64(0)) : 0;
+}
+
 void apply_postgres_schema(StoreConnection& connection) {
   StoreTransaction transaction(connection, TransactionKind::Write);
   connection.execute("CREATE TABLE IF NOT EXISTS store_version (version INTEGER NOT NULL)");
-  int version = 0;
-  {
-    auto query = connection.query("SELECT version FROM store_version");
-    if (query.next()) version = static_cast<int>(query.int64(0));
-  }
+  const int version = postgres_schema_version(connection);
   if (version > kStoreSchemaVersion) {
     throw StoreError("the store has schema version " + std::to_string(version) +
                      "; this build knows up to " + std::to_string(kStoreSchemaVersion));

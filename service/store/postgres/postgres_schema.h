@@ -11,4 +11,7 @@ namespace codeswap {
 // together do it once. Throws StoreError for a database written by a newer build.
 void apply_postgres_schema(StoreConnection& connection);
 
+// The version the database records (0 before the first step).
+int postgres_schema_version(StoreConnection& connection);
+
 }  // namespace codeswap

@@ -26,6 +26,8 @@ class SqliteConnection : public StoreConnection {
   void begin(TransactionKind kind) override;
   void commit() override;
   void rollback() noexcept override;
+  // For what the store interface has no word for (the change watch).
+  sqlite3* handle() { return db_; }
 
  protected:
   StoreStatement& statement(const std::string& sql) override;

@@ -96,20 +96,30 @@ CREATE TABLE IF NOT EXISTS rate_buckets (
 );
 CREATE INDEX IF NOT EXISTS rate_buckets_full ON rate_buckets(name, full_at);
 )sql",
+    // An operator may block an address (spam): it posts nothing more and is mailed nothing.
+    // A code an operator removes leaves its id behind, so that no later code gets it.
+    R"sql(
+ALTER TABLE users ADD COLUMN blocked INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE removed_codes (
+  id INTEGER PRIMARY KEY,
+  game_id INTEGER NOT NULL,
+  removed_at INTEGER NOT NULL
+);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);
 
-int user_version(StoreConnection& connection) {
+}  // namespace
+
+int sqlite_schema_version(StoreConnection& connection) {
   auto query = connection.query("PRAGMA user_version");
   return query.next() ? static_cast<int>(query.int64(0)) : 0;
 }
 
-}  // namespace
-
 void apply_sqlite_schema(StoreConnection& connection) {
   StoreTransaction transaction(connection, TransactionKind::Write);
-  const int version = user_version(connection);
+  const int version = sqlite_schema_version(connection);
   if (version > kStoreSchemaVersion) {
     throw SqliteError(SQLITE_ERROR, "the store has schema version " + std::to_string(version) +
                                         "; this build knows up to " +

@@ -11,4 +11,7 @@ namespace codeswap {
 // build, so an old binary never writes to a store it does not understand.
 void apply_sqlite_schema(StoreConnection& connection);
 
+// The version the file records.
+int sqlite_schema_version(StoreConnection& connection);
+
 }  // namespace codeswap
