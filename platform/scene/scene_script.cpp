@@ -88,10 +88,12 @@ bool SceneScript::execute(const std::string& raw) {
       return fail("drag needs X1 Y1 X2 Y2 FRAMES");
     input.press_pointer(n[0], n[1]);
     frames(1);
-    for (int i = 1; i <= steps; ++i) {
+    // A stop in the middle ends the drag there: a long one would go on moving for minutes.
+    for (int i = 1; i <= steps && !stopping(); ++i) {
       input.move_pointer(n[0] + (n[2] - n[0]) * i / steps, n[1] + (n[3] - n[1]) * i / steps);
       frames(1);
     }
+    if (stopping()) return true;
     input.release_pointer(n[2], n[3]);
     frames(1);
   } else if (name == "wheel") {

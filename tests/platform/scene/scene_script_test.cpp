@@ -55,5 +55,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, SceneScriptFrames,
                                            FrameCase{"drag 0 0 10 10 0", false, 0},
                                            FrameCase{"drag 0 0 10 10 1e300", false, 0}));
 
+// Stops after a few frames, as a program does on a signal.
+class StoppingScript : public CountingScript {
+ public:
+  using CountingScript::CountingScript;
+
+ protected:
+  bool stopping() const override { return frames_run >= 3; }
+};
+
+TEST(SceneScript, AStopEndsADragWhereItIs) {
+  AssetStore assets;
+  FixedWidthMetrics metrics;
+  RecordingRenderer renderer(assets, metrics);
+  Scene scene(renderer);
+  StoppingScript script(scene, nullptr);
+  EXPECT_TRUE(script.execute("drag 0 0 1000 0 1000"));
+  EXPECT_EQ(script.frames_run, 3);
+  // Two steps of one pixel were taken before the stop; the drag went no further.
+  EXPECT_EQ(scene.input().pointer_x, 2);
+  EXPECT_TRUE(scene.input().pointer_held);
+}
+
 }  // namespace
 }  // namespace platform
