@@ -77,8 +77,10 @@ struct World {
 
 World* world = nullptr;
 
-bool skipped(const std::string& line) {
-  const size_t start = line.find_first_not_of(" \r");
+// Blank (spaces, and a line end of either kind) or a "#" after spaces.
+bool skipped(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  const size_t start = line.find_first_not_of(' ');
   return start == std::string::npos || line[start] == '#';
 }
 
