@@ -72,7 +72,7 @@ SDL_Window* open_window(double scale, const std::string& data_dir) {
 int run_window(AppRuntime& runtime, const AppSettings& settings) {
   runtime.start();
   SDL_StartTextInput();
-  platform::SdlRenderer& renderer = runtime.renderer();
+  platform::SdlRenderer& renderer = *runtime.sdl_renderer();  // a window always has one
   platform::SdlEventPump pump([&renderer](int wx, int wy, double& sx, double& sy) {
     renderer.window_to_screen(wx, wy, sx, sy);
   });

@@ -33,13 +33,14 @@ namespace codeswap {
 struct AppRuntime::Parts {
   platform::AssetStore assets;
   std::unique_ptr<platform::TtfFontMetrics> metrics;
-  std::unique_ptr<platform::SdlRenderer> renderer;
+  std::unique_ptr<platform::Renderer> renderer;
+  platform::SdlRenderer* sdl_renderer = nullptr;  // the renderer, unless a fake draws
   std::unique_ptr<platform::Scene> scene;
   std::unique_ptr<platform::SdlAudio> audio;
   std::unique_ptr<platform::Particles> particles;
   std::unique_ptr<platform::Dialogs> dialogs;
   platform::OverlayDialogs* overlay = nullptr;  // the dialogs, in a window
-  std::unique_ptr<platform::CurlHttpClient> http;
+  std::unique_ptr<platform::HttpClient> http;
   std::unique_ptr<platform::Clipboard> clipboard;
   std::unique_ptr<platform::UrlOpener> urls;
   std::unique_ptr<platform::MobileExtension> mobile;
@@ -50,7 +51,8 @@ struct AppRuntime::Parts {
   platform::ManualClock virtual_clock{platform::RealClock().now()};
 };
 
-AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(window), parts_(new Parts) {
+AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window, AppRuntimeFakes fakes)
+    : window_(window), parts_(new Parts) {
   app_.settings = std::move(settings);
   const AppSettings& s = app_.settings;
   Parts& p = *parts_;
@@ -65,8 +67,15 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
   p.metrics = std::make_unique<platform::TtfFontMetrics>(p.assets);
 
   const int w = platform::Scene::default_width, h = platform::Scene::default_height;
-  p.renderer = window ? platform::SdlRenderer::windowed(p.assets, *p.metrics, window, w, h)
-                      : platform::SdlRenderer::headless(p.assets, *p.metrics, w, h);
+  if (fakes.renderer && !window) {
+    p.renderer = fakes.renderer(p.assets, *p.metrics);
+  } else {
+    std::unique_ptr<platform::SdlRenderer> sdl =
+        window ? platform::SdlRenderer::windowed(p.assets, *p.metrics, window, w, h)
+               : platform::SdlRenderer::headless(p.assets, *p.metrics, w, h);
+    p.sdl_renderer = sdl.get();
+    p.renderer = std::move(sdl);
+  }
   if (!p.renderer) {
     error_ = std::string("cannot create a renderer: ") + SDL_GetError();
     return;
@@ -86,9 +95,13 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window) : window_(windo
     p.dialogs = std::make_unique<platform::ScriptedDialogs>(*p.scene);
   }
 
-  platform::CurlHttpClient::Settings http;
-  http.total_timeout = std::chrono::seconds(s.http_timeout_seconds);
-  p.http = std::make_unique<platform::CurlHttpClient>(http);
+  if (fakes.http) {
+    p.http = std::move(fakes.http);
+  } else {
+    platform::CurlHttpClient::Settings http;
+    http.total_timeout = std::chrono::seconds(s.http_timeout_seconds);
+    p.http = std::make_unique<platform::CurlHttpClient>(http);
+  }
   if (window) {
     p.clipboard = std::make_unique<platform::SdlClipboard>();
     p.urls = std::make_unique<platform::SdlUrlOpener>();
@@ -129,7 +142,7 @@ AppRuntime::~AppRuntime() {
 }
 
 platform::Scene& AppRuntime::scene() { return *parts_->scene; }
-platform::SdlRenderer& AppRuntime::renderer() { return *parts_->renderer; }
+platform::SdlRenderer* AppRuntime::sdl_renderer() { return parts_->sdl_renderer; }
 platform::MemoryClipboard* AppRuntime::memory_clipboard() {
   return dynamic_cast<platform::MemoryClipboard*>(parts_->clipboard.get());
 }
@@ -174,7 +187,9 @@ bool AppRuntime::settle(double seconds) {
   return true;
 }
 
-bool AppRuntime::screenshot(const std::string& path) { return parts_->renderer->save_png(path); }
+bool AppRuntime::screenshot(const std::string& path) {
+  return parts_->sdl_renderer && parts_->sdl_renderer->save_png(path);
+}
 
 void AppRuntime::pass_time(double seconds) {
   if (headless()) parts_->virtual_clock.advance(static_cast<int64_t>(seconds * 1000000));

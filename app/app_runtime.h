@@ -4,10 +4,13 @@
 // time, an in-process clipboard, dialogs answered by a script, and record URLs instead of
 // opening them.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/app.h"
+#include "platform/http/http_client.h"
+#include "platform/render/renderer.h"
 
 struct SDL_Window;
 
@@ -27,10 +30,19 @@ class OverlayDialogs;
 
 namespace codeswap {
 
+// Facilities that a headless test or fuzz target puts in place of the real ones: requests it
+// answers itself, and drawing that fills no pixels, for many frames a second.
+struct AppRuntimeFakes {
+  std::unique_ptr<platform::HttpClient> http;  // null: libcurl
+  std::function<std::unique_ptr<platform::Renderer>(const platform::AssetStore&,
+                                                    platform::FontMetrics&)>
+      renderer;  // null: SDL's software renderer
+};
+
 class AppRuntime {
  public:
   // Builds everything; error() says what failed when ok() is false.
-  AppRuntime(AppSettings settings, SDL_Window* window);
+  AppRuntime(AppSettings settings, SDL_Window* window, AppRuntimeFakes fakes = {});
   ~AppRuntime();
   AppRuntime(const AppRuntime&) = delete;
   AppRuntime& operator=(const AppRuntime&) = delete;
@@ -41,7 +53,8 @@ class AppRuntime {
 
   App& app() { return app_; }
   platform::Scene& scene();
-  platform::SdlRenderer& renderer();
+  // The SDL renderer; null when a fake draws instead.
+  platform::SdlRenderer* sdl_renderer();
 
   // Opens the first screen.
   void start();

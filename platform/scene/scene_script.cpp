@@ -1,5 +1,6 @@
 #include "platform/scene/scene_script.h"
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -19,6 +20,14 @@ bool numbers(std::istringstream& in, std::vector<double>& out, size_t count) {
   while (out.size() < count && in >> v) out.push_back(v);
   std::string extra;
   return out.size() == count && !(in >> extra);
+}
+
+// A number of frames as given: whole frames an int holds, so that "wait 1e300" is a bad argument
+// instead of a cast past the range.
+bool frame_count(double v, int least, int& out) {
+  if (!(v >= least && v <= INT_MAX)) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
 const std::map<std::string, int>& named_keys() {
@@ -59,8 +68,10 @@ bool SceneScript::execute(const std::string& raw) {
   InputState& input = scene_.input();
 
   if (name == "wait") {
-    if (!numbers(args, n, 1) || n[0] < 0) return fail("wait needs a number of frames");
-    frames(static_cast<int>(n[0]));
+    int count = 0;
+    if (!numbers(args, n, 1) || !frame_count(n[0], 0, count))
+      return fail("wait needs a number of frames");
+    frames(count);
   } else if (name == "tap" || name == "press" || name == "move" || name == "release") {
     if (!numbers(args, n, 2)) return fail(name + " needs X Y");
     if (name == "move") input.move_pointer(n[0], n[1]);
@@ -72,14 +83,17 @@ bool SceneScript::execute(const std::string& raw) {
       frames(1);
     }
   } else if (name == "drag") {
-    if (!numbers(args, n, 5) || n[4] < 1) return fail("drag needs X1 Y1 X2 Y2 FRAMES");
+    int steps = 0;
+    if (!numbers(args, n, 5) || !frame_count(n[4], 1, steps))
+      return fail("drag needs X1 Y1 X2 Y2 FRAMES");
     input.press_pointer(n[0], n[1]);
     frames(1);
-    const int steps = static_cast<int>(n[4]);
-    for (int i = 1; i <= steps; ++i) {
+    // A stop in the middle ends the drag there: a long one would go on moving for minutes.
+    for (int i = 1; i <= steps && !stopping(); ++i) {
       input.move_pointer(n[0] + (n[2] - n[0]) * i / steps, n[1] + (n[3] - n[1]) * i / steps);
       frames(1);
     }
+    if (stopping()) return true;
     input.release_pointer(n[2], n[3]);
     frames(1);
   } else if (name == "wheel") {

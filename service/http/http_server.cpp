@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "service/http/request_reading.h"
+
 namespace codeswap {
 
 namespace net = boost::asio;
@@ -19,7 +21,6 @@ using tcp = net::ip::tcp;
 
 namespace {
 
-constexpr std::size_t kFirstRead = 4096;
 constexpr auto kLingerAfterClose = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 
@@ -58,12 +59,6 @@ std::optional<std::string> parse_address(std::string_view text) {
   return address_text(address);
 }
 
-// A Transfer-Encoding other than a final "chunked" leaves the body's end unknown.
-bool has_unusable_transfer_encoding(const http::request<http::string_body>& request) {
-  const auto field = request.find(http::field::transfer_encoding);
-  return field != request.end() && !request.chunked();
-}
-
 }  // namespace
 
 class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
@@ -72,7 +67,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
       : server_(server),
         stream_(std::move(socket)),
         peer_(std::move(peer)),
-        buffer_(server.settings_.max_head_bytes + server.settings_.max_body_bytes + kFirstRead) {}
+        buffer_(read_buffer_limit(server.settings_)) {}
   ~Connection() { server_.release(peer_); }
 
   void start() { wait_for_request(); }
@@ -96,8 +91,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
 
   void read_head() {
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(settings().max_head_bytes));
-    parser_->body_limit(settings().max_body_bytes);
+    limit_parser(*parser_, settings());
     stream_.expires_after(settings().request_timeout);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -107,12 +101,8 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
 
   void on_head(beast::error_code error) {
     if (error) return refuse_after(error);
+    if (const auto refusal = check_head(*parser_, settings())) return refuse(*refusal);
     const auto& request = parser_->get();
-    if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
-        settings().max_header_fields) {
-      return refuse(431, "header fields too large");
-    }
-    if (has_unusable_transfer_encoding(request)) return refuse(400, "bad transfer encoding");
     if (parser_->is_done()) return dispatch();
     if (beast::iequals(request[http::field::expect], "100-continue")) {
       auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
@@ -138,19 +128,11 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
   // A request that could not be read: refused with a reason where the client may still be
   // listening, else dropped.
   void refuse_after(beast::error_code error) {
-    if (error == http::error::header_limit) return refuse(431, "header fields too large");
-    if (error == http::error::body_limit) return refuse(413, "body too large");
-    // A client that went away or ran out of time is past listening.
-    if (error == http::error::end_of_stream || error == http::error::partial_message) {
-      return close();
-    }
-    if (error.category() == http::make_error_code(http::error::bad_method).category()) {
-      return refuse(400, "bad request");
-    }
+    if (const auto refusal = codeswap::refusal_after(error)) return refuse(*refusal);
     close();
   }
 
-  void refuse(int status, std::string_view reason) {
+  void refuse(const Refusal& refusal) {
     keep_alive_ = false;
     if (parser_ && parser_->is_header_done()) {
       const auto& request = parser_->get();
@@ -158,7 +140,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
       path_ = std::string(request.target().substr(0, request.target().find('?')));
       version_ = request.version();
     }
-    respond(ServiceReply::refusal(status, reason));
+    respond(ServiceReply::refusal(refusal.status, refusal.reason));
   }
 
   void dispatch() {
