@@ -1,12 +1,13 @@
 // Throughput and tail latency of GetList and ListFriendCodes on loopback with 16 concurrent
-// keep-alive connections from wrk, side by side with the same HTTP server answering a fixed
-// body of the same size (the most the server library can do here), on the SQLite store, on
-// PostgreSQL with one instance and on PostgreSQL with two instances (the clients split between
-// them, and as many fixed-body servers for the ceiling); and the same for the game's web page (GET
-// /games/ID) on SQLite. Each instance has 4 event loops, so that two of them have the cores to
-// serve more than one. "ratio" is service / fixed-body requests per second; the summary at the end
-// gives two instances' throughput over one's. PostgreSQL runs on a server of the bench's own, as in
-// the tests.
+// keep-alive connections from wrk to each instance, side by side with the same HTTP server
+// answering a fixed body of the same size (the most the server library can do here), on the
+// SQLite store, on PostgreSQL with one instance and on PostgreSQL with two instances (as many
+// fixed-body servers for the ceiling); and the same for the game's web page (GET /games/ID) on
+// SQLite. Each instance has 4 event loops and the same load, so that two of them have the cores
+// and the clients to serve more than one: with the clients split between them, each was half
+// loaded and the fixed-body servers themselves served only about 1.2 times one. "ratio" is
+// service / fixed-body requests per second; the summary at the end gives two instances'
+// throughput over one's. PostgreSQL runs on a server of the bench's own, as in the tests.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -34,7 +35,7 @@
 namespace codeswap {
 namespace {
 
-constexpr int kClients = 16;  // keep-alive connections, shared out among the instances
+constexpr int kClientsPerInstance = 16;  // keep-alive connections to each instance
 constexpr int kSecondsPerLoad = 2;
 constexpr int kCodesInGame = 60;
 // A game the demo catalogue gives no demo codes, so it holds exactly the codes posted here.
@@ -234,8 +235,8 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request,
   }
   const std::string target = request.page.empty() ? " -s " + script.string() + " " : " ";
   const std::string path = request.page.empty() ? "/work.php" : request.page;
-  const int connections = kClients / static_cast<int>(ports.size());
-  const int threads = std::max(1, connections / 4);
+  const int connections = kClientsPerInstance;
+  const int threads = 2;
   std::vector<FILE*> runs;
   for (const int port : ports) {
     const std::string command = "wrk --latency -t" + std::to_string(threads) + " -c" +

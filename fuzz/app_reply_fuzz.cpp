@@ -7,7 +7,6 @@
 // is put back on the open game screen after each input: by hand when it stayed there, by opening
 // the screen again when it left.
 #include <SDL.h>
-#include <utf8proc.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +32,7 @@
 #include "app/local_records.h"
 #include "app/saveload.h"
 #include "app/settings_file.h"
+#include "fuzz/valid_utf8.h"
 #include "platform/device/debug_log.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/http/scripted_http_client.h"
@@ -69,19 +69,6 @@ json reply_state(const AppState& s) {
 void fail(const std::string& why) {
   std::fprintf(stderr, "app_reply: %s\n", why.c_str());
   std::abort();
-}
-
-bool valid_utf8(const std::string& text) {
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t c = 0;
-    const utf8proc_ssize_t n = utf8proc_iterate(p, left, &c);
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
-  }
-  return true;
 }
 
 void check_text(const std::string& text, size_t bound, const char* what) {
