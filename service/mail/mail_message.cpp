@@ -1,20 +1,14 @@
 #include "service/mail/mail_message.h"
 
-#include <ctime>
-
 #include "service/secret_token.h"
+#include "service/utc_time.h"
 
 namespace codeswap {
 
 namespace {
 
 std::string rfc5322_date(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[64];
-  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
-  return text;
+  return utc_time_text(seconds, "%a, %d %b %Y %H:%M:%S +0000");
 }
 
 // Header values come from settings and validated addresses; a line break would start a new

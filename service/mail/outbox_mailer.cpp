@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "service/secret_token.h"
+#include "service/utc_time.h"
 
 namespace codeswap {
 
@@ -26,12 +26,7 @@ bool write_all(int fd, const std::string& text) {
 }
 
 std::string file_stem(std::int64_t date) {
-  const std::time_t time = static_cast<std::time_t>(date);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  return std::string(stamp) + "-" + random_hex(6);
+  return utc_time_text(date, "%Y%m%dT%H%M%SZ") + "-" + random_hex(6);
 }
 
 }  // namespace

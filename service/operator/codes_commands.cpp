@@ -1,19 +1,10 @@
 #include "service/operator/codes_commands.h"
 
-#include <ctime>
+#include "service/utc_time.h"
 
 namespace codeswap {
 
 namespace {
-
-std::string utc_time(std::int64_t seconds) {
-  const auto time = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 int list_codes(const OperatorCommand& command, OperatorStore& store, OperatorOutput& output) {
   const auto codes = store.codes().stored_codes(command.number);
@@ -23,7 +14,7 @@ int list_codes(const OperatorCommand& command, OperatorStore& store, OperatorOut
   }
   for (const auto& code : *codes) {
     output.out << code.id << '\t' << code.player << '\t' << code.code << '\t'
-               << utc_time(code.submitted_at) << '\n';
+               << utc_time_text(code.submitted_at) << '\n';
   }
   return 0;
 }
