@@ -15,6 +15,7 @@ namespace platform {
 class Dialogs;
 class OverlayDialogs;
 class Scene;
+class SceneStage;
 class SdlRenderer;
 }  // namespace platform
 
@@ -50,10 +51,9 @@ class GalleryRuntime {
   std::string clipboard;
 
  private:
-  struct Parts;
   GallerySettings settings_;
   SDL_Window* window_;
-  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<platform::SceneStage> stage_;
   std::string error_;
 };
 
