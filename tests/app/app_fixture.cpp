@@ -117,4 +117,23 @@ bool AppTest::toast_shown(const std::string& text) {
   return std::find(shown.begin(), shown.end(), text) != shown.end();
 }
 
+void AppTest::tap(double x, double y) {
+  scene().input().press_pointer(x, y);
+  frames(1);
+  scene().input().release_pointer(x, y);
+  frames(3);
+}
+
+ui::ui_button* AppTest::button(const std::string& name) {
+  for (ui::ui_button* b : scene().all<ui::ui_button>())
+    if (b->uiControlName == name) return b;
+  return nullptr;
+}
+
+void AppTest::tap_button(const std::string& name) {
+  ui::ui_button* b = button(name);
+  ASSERT_NE(b, nullptr) << name;
+  tap(b->x + 20, b->y + 20);
+}
+
 }  // namespace codeswap

@@ -16,6 +16,7 @@
 
 #include "app/app_runtime.h"
 #include "platform/scene/scene.h"
+#include "ui/core/ui_button.h"
 
 namespace codeswap {
 
@@ -66,6 +67,12 @@ class AppTest : public ::testing::Test {
   }
   std::vector<std::string> toasts();
   bool toast_shown(const std::string& text);
+  // A press and release at one point, with the frames a tap takes.
+  void tap(double x, double y);
+  // The button of that control name on the screen, or null.
+  ui::ui_button* button(const std::string& name);
+  // Taps the named button near its top-left corner; fails the test when there is none.
+  void tap_button(const std::string& name);
 
   std::filesystem::path data_dir;
   FakeService service;

@@ -45,22 +45,6 @@ class ScreensTest : public AppTest {
     settle_frame();
     frames(40);  // the buttons slide in
   }
-  void tap(double x, double y) {
-    scene().input().press_pointer(x, y);
-    frames(1);
-    scene().input().release_pointer(x, y);
-    frames(3);
-  }
-  ui::ui_button* button(const std::string& name) {
-    for (ui::ui_button* b : scene().all<ui::ui_button>())
-      if (b->uiControlName == name) return b;
-    return nullptr;
-  }
-  void tap_button(const std::string& name) {
-    ui::ui_button* b = button(name);
-    ASSERT_NE(b, nullptr) << name;
-    tap(b->x + 20, b->y + 20);
-  }
   // Opens game row 1 (Starfall Tactics) and lets its codes arrive.
   void open_starfall() {
     tap(384, 330);

@@ -68,22 +68,6 @@ class TextDrawingTest : public AppTest {
     settle_frame();
     frames(40);  // the buttons slide in
   }
-  void tap(double x, double y) {
-    scene().input().press_pointer(x, y);
-    frames(1);
-    scene().input().release_pointer(x, y);
-    frames(3);
-  }
-  ui::ui_button* button(const std::string& name) {
-    for (ui::ui_button* b : scene().all<ui::ui_button>())
-      if (b->uiControlName == name) return b;
-    return nullptr;
-  }
-  void tap_button(const std::string& name) {
-    ui::ui_button* b = button(name);
-    ASSERT_NE(b, nullptr) << name;
-    tap(b->x + 20, b->y + 20);
-  }
   // Opens catalogue row r and lets its codes arrive.
   void open_game(int r) {
     tap(384, list_top + row_h * r + 75);
