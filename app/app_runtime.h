@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "platform/http/http_client.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/scene_stage.h"
 
 struct SDL_Window;
 
@@ -34,9 +35,7 @@ namespace codeswap {
 // answers itself, and drawing that fills no pixels, for many frames a second.
 struct AppRuntimeFakes {
   std::unique_ptr<platform::HttpClient> http;  // null: libcurl
-  std::function<std::unique_ptr<platform::Renderer>(const platform::AssetStore&,
-                                                    platform::FontMetrics&)>
-      renderer;  // null: SDL's software renderer
+  platform::HeadlessRendererFactory renderer;  // null: SDL's software renderer
 };
 
 class AppRuntime {

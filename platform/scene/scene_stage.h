@@ -22,15 +22,18 @@ class Renderer;
 class Scene;
 class SdlRenderer;
 
+// Draws headless in place of SDL's software renderer: one that fills no pixels, for a harness
+// that runs many frames a second.
+using HeadlessRendererFactory =
+    std::function<std::unique_ptr<Renderer>(const AssetStore&, FontMetrics&)>;
+
 struct SceneStageSettings {
   std::string asset_dir;  // empty: the default folder
   std::string font_dir;   // searched before the system's font folders; may be empty
   int width = 0;
   int height = 0;
   int frame_rate = 0;
-  // Headless only: draws in place of SDL's software renderer (one that fills no pixels, for a
-  // harness that runs many frames a second). Null: SDL.
-  std::function<std::unique_ptr<Renderer>(const AssetStore&, FontMetrics&)> headless_renderer;
+  HeadlessRendererFactory headless_renderer;  // headless only; null: SDL's
 };
 
 class SceneStage {
