@@ -25,9 +25,10 @@ class ServiceMetrics {
   static constexpr std::array<double, 10> kBounds = {0.0005, 0.001, 0.0025, 0.005, 0.01,
                                                      0.025,  0.05,  0.1,    0.5,   2.5};
   // Every name count_request is given, in the order the exposition lists them.
-  static constexpr std::array<std::string_view, 12> kActions = {
-      "AddFriendCode", "CheckEmail", "GetList", "ListFriendCodes", "PostYourKey", "catalogue_page",
-      "game_page",     "health",     "metrics", "other",           "validate",    "web_asset"};
+  static constexpr std::array<std::string_view, 13> kActions = {
+      "AddFriendCode",  "CheckEmail",  "GetList",   "ListFriendCodes", "PostYourKey",
+      "catalogue_page", "code_report", "game_page", "health",          "metrics",
+      "other",          "validate",    "web_asset"};
   static constexpr std::array<std::string_view, 4> kOutcomes = {"limited", "ok", "refused",
                                                                 "unavailable"};
   struct Counts {

@@ -12,6 +12,8 @@ struct HttpRequest {
   std::string body;
   std::string client;  // the player's address: the peer, or the address a trusted proxy forwards
   std::string if_none_match;  // the entity tags of a conditional GET, as sent
+  std::string origin;         // the Origin field of a browser's POST, as sent
+  std::string fetch_site;     // Sec-Fetch-Site: where a browser says the request comes from
 };
 
 }  // namespace codeswap

@@ -14,7 +14,7 @@ int list_codes(const OperatorCommand& command, OperatorStore& store, OperatorOut
   }
   for (const auto& code : *codes) {
     output.out << code.id << '\t' << code.player << '\t' << code.code << '\t'
-               << utc_time_text(code.submitted_at) << '\n';
+               << utc_time_text(code.submitted_at) << '\t' << code.reports << '\n';
   }
   return 0;
 }
@@ -38,7 +38,9 @@ int remove_code(const OperatorCommand& command, OperatorStore& store, OperatorOu
 void add_codes_commands(CLI::App& app, OperatorCommand& command) {
   auto* codes = app.add_subcommand("codes", "the codes players posted")->require_subcommand(1);
   auto* list = codes->add_subcommand(
-      "list", "the codes of a game, top first: id, player, code, posted (tab-separated)");
+      "list",
+      "the codes of a game, top first: id, player, code, posted, networks that reported it not "
+      "working (tab-separated)");
   list->add_option("GAME_ID", command.number, "the game's id")->required();
   list->callback([&command] { command.run = list_codes; });
   auto* remove = codes->add_subcommand(

@@ -115,10 +115,12 @@ CodeStore::KeptList CodeStore::shared_top_rows(
   if (rows->listed) {
     auto connection = pool_.acquire();
     auto query = connection->query(
-        "SELECT id, user_id, code FROM codes WHERE game_id = ?1 ORDER BY list_order DESC LIMIT ?2");
+        "SELECT id, user_id, code, submitted_at FROM codes WHERE game_id = ?1 "
+        "ORDER BY list_order DESC LIMIT ?2");
     query.bind(1, game_id).bind(2, std::int64_t{limit});
     while (query.next()) {
-      rows->codes.push_back(ListedCode{query.int64(0), game_id, query.int64(1), query.text(2)});
+      rows->codes.push_back(
+          ListedCode{query.int64(0), game_id, query.int64(1), query.text(2), query.int64(3)});
     }
   }
   for (const auto& code : rows->codes) {
@@ -231,6 +233,65 @@ std::optional<std::vector<CodeStore::ListedCode>> CodeStore::public_codes(std::i
   return std::vector<ListedCode>(top.codes.begin(), top.codes.begin() + shown);
 }
 
+CodeStore::GameFacts CodeStore::facts(std::int64_t game_id) {
+  pool_.catch_up();
+  const std::array<std::uint64_t, 3> versions = {version_.load(), copies_version_.load(),
+                                                 reports_version_.load()};
+  const bool keep = pool_.kept_is_current();
+  if (keep) {
+    std::lock_guard lock(facts_mutex_);
+    const auto it = kept_facts_.find(game_id);
+    if (it != kept_facts_.end() && it->second.versions == versions) return it->second.facts;
+  }
+  auto facts = std::make_shared<std::unordered_map<std::int64_t, CodeFacts>>();
+  {
+    auto connection = pool_.acquire();
+    auto query = connection->query(
+        "SELECT c.id, (SELECT COUNT(*) FROM copies p WHERE p.code_id = c.id), "
+        "(SELECT COUNT(*) FROM code_reports r WHERE r.code_id = c.id) FROM codes c "
+        "WHERE c.game_id = ?1");
+    query.bind(1, game_id);
+    while (query.next()) (*facts)[query.int64(0)] = CodeFacts{query.int64(1), query.int64(2)};
+  }
+  if (keep) {
+    constexpr std::size_t kMostKept = 100000;
+    std::lock_guard lock(facts_mutex_);
+    if (kept_facts_.size() >= kMostKept) kept_facts_.clear();
+    KeptFacts& entry = kept_facts_[game_id];
+    if (!entry.facts || versions >= entry.versions) entry = {versions, facts};
+  }
+  return facts;
+}
+
+CodeStore::ReportResult CodeStore::report(std::int64_t game_id, std::int64_t code_id,
+                                          const std::string& network, std::int64_t now) {
+  auto connection = pool_.acquire();
+  StoreTransaction transaction(*connection, TransactionKind::Write);
+  {
+    auto query = connection->query(
+        "SELECT 1 FROM codes c JOIN games g ON g.id = c.game_id "
+        "WHERE c.id = ?1 AND c.game_id = ?2 AND g.position IS NOT NULL");
+    query.bind(1, code_id).bind(2, game_id);
+    if (!query.next()) return ReportResult::NoCode;
+  }
+  {
+    auto query =
+        connection->query("SELECT 1 FROM code_reports WHERE code_id = ?1 AND network = ?2");
+    query.bind(1, code_id).bind(2, network);
+    if (query.next()) return ReportResult::AlreadyReported;
+  }
+  connection->query("INSERT INTO code_reports (code_id, network, reported_at) VALUES (?1, ?2, ?3)")
+      .bind(1, code_id)
+      .bind(2, network)
+      .bind(3, now)
+      .run();
+  const std::string change = pool_.announce_change(*connection);
+  transaction.commit();
+  ++reports_version_;
+  pool_.settle_change(change, *connection);
+  return ReportResult::Recorded;
+}
+
 CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,
                                        const std::string& code, bool repost, std::int64_t now,
                                        std::int64_t cooldown_seconds) {
@@ -283,11 +344,14 @@ CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_i
           .bind(2, own->id)
           .run();
     }
+    // A code moved to the top again or replaced is worth trying again.
+    connection->query("DELETE FROM code_reports WHERE code_id = ?1").bind(1, own->id).run();
     outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
   }
   const std::string change = pool_.announce_change(*connection);
   transaction.commit();
   ++version_;
+  ++reports_version_;
   pool_.settle_change(change, *connection);
   return outcome;
 }
@@ -313,6 +377,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
           .bind(1, demo.code)
           .bind(2, own->id)
           .run();
+      connection->query("DELETE FROM code_reports WHERE code_id = ?1").bind(1, own->id).run();
       ++placement.replaced;
       continue;
     }
@@ -330,6 +395,7 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
   transaction.commit();
   if (changed) {
     ++version_;
+    ++reports_version_;
     catalogue_.counts_changed();
   }
   pool_.settle_change(change, *connection);
@@ -345,12 +411,15 @@ std::optional<std::vector<CodeStore::StoredCode>> CodeStore::stored_codes(std::i
     if (!query.next()) return std::nullopt;
   }
   auto query = connection->query(
-      "SELECT c.id, u.email, c.code, c.submitted_at FROM codes c JOIN users u ON u.id = c.user_id "
+      "SELECT c.id, u.email, c.code, c.submitted_at, "
+      "(SELECT COUNT(*) FROM code_reports r WHERE r.code_id = c.id) "
+      "FROM codes c JOIN users u ON u.id = c.user_id "
       "WHERE c.game_id = ?1 ORDER BY c.list_order DESC");
   query.bind(1, game_id);
   std::vector<StoredCode> codes;
   while (query.next()) {
-    codes.push_back(StoredCode{query.int64(0), query.text(1), query.text(2), query.int64(3)});
+    codes.push_back(
+        StoredCode{query.int64(0), query.text(1), query.text(2), query.int64(3), query.int64(4)});
   }
   return codes;
 }
@@ -368,6 +437,7 @@ std::optional<CodeStore::RemovedCode> CodeStore::remove(std::int64_t code_id, st
     removed = {query.int64(0), query.int64(1)};
   }
   connection->query("DELETE FROM copies WHERE code_id = ?1").bind(1, code_id).run();
+  connection->query("DELETE FROM code_reports WHERE code_id = ?1").bind(1, code_id).run();
   connection->query("DELETE FROM codes WHERE id = ?1").bind(1, code_id).run();
   connection->query("INSERT INTO removed_codes (id, game_id, removed_at) VALUES (?1, ?2, ?3)")
       .bind(1, code_id)
@@ -378,6 +448,7 @@ std::optional<CodeStore::RemovedCode> CodeStore::remove(std::int64_t code_id, st
   transaction.commit();
   ++version_;
   ++copies_version_;
+  ++reports_version_;
   catalogue_.counts_changed();
   pool_.settle_change(change, *connection);
   return removed;

@@ -28,7 +28,17 @@ class CodeStore {
     std::int64_t game_id = 0;
     std::int64_t user_id = 0;
     std::string code;
+    std::int64_t submitted_at = 0;  // posted, or last moved to the top
   };
+
+  // What the web pages show of a code beside its text.
+  struct CodeFacts {
+    std::int64_t copies = 0;
+    std::int64_t reports = 0;  // client networks that reported it as not working
+  };
+  using GameFacts = std::shared_ptr<const std::unordered_map<std::int64_t, CodeFacts>>;
+
+  enum class ReportResult { Recorded, AlreadyReported, NoCode };
 
   // A code as the store holds it, for the operator.
   struct StoredCode {
@@ -36,6 +46,7 @@ class CodeStore {
     std::string player;  // the address, or a demo player's name
     std::string code;
     std::int64_t submitted_at = 0;
+    std::int64_t reports = 0;
   };
 
   struct RemovedCode {
@@ -86,6 +97,15 @@ class CodeStore {
   std::optional<std::vector<ListedCode>> public_codes(std::int64_t game_id, int limit,
                                                       RowWriter write);
 
+  // The copies and reports of each code of a game, by code id, kept until a code, copy or
+  // report changes.
+  GameFacts facts(std::int64_t game_id);
+
+  // Records that a player of the client network `network` found this code of this listed game
+  // not working, once per network: many addresses of one network are one reporter.
+  ReportResult report(std::int64_t game_id, std::int64_t code_id, const std::string& network,
+                      std::int64_t now);
+
   // Posts, updates or resubmits the player's code for a game. A code of the player's moves to
   // the top only when `repost` is asked and its cool-down is over. Whether the player is
   // blocked is read in the same transaction, so a block holds at once in every instance.
@@ -111,6 +131,7 @@ class CodeStore {
   void changed_elsewhere() {
     ++version_;
     ++copies_version_;
+    ++reports_version_;
   }
 
   // Records, once, that the player copied this code of this game.
@@ -156,9 +177,16 @@ class CodeStore {
 
   ConnectionPool& pool_;
   CatalogueStore& catalogue_;
-  std::atomic<std::uint64_t> version_{1};         // moves on with every committed change to a code
-  std::atomic<std::uint64_t> copies_version_{1};  // moves on with every recorded copy
-  std::shared_mutex kept_mutex_;                  // every list reads, only a change writes
+  std::atomic<std::uint64_t> version_{1};          // moves on with every committed change to a code
+  std::atomic<std::uint64_t> copies_version_{1};   // moves on with every recorded copy
+  std::atomic<std::uint64_t> reports_version_{1};  // moves on with every recorded report
+  struct KeptFacts {
+    std::array<std::uint64_t, 3> versions{};  // codes, copies, reports
+    GameFacts facts;
+  };
+  std::mutex facts_mutex_;
+  std::unordered_map<std::int64_t, KeptFacts> kept_facts_;
+  std::shared_mutex kept_mutex_;  // every list reads, only a change writes
   std::unordered_map<std::int64_t, KeptList> kept_;
   std::map<std::pair<std::int64_t, std::int64_t>, KeptCopiers>
       kept_copiers_;  // game and player: who copied the player's code

@@ -27,6 +27,7 @@ constexpr Table kTables[] = {
     {"passes", "pass_hash, user_id, created_at", "tii"},
     {"codes", "id, game_id, user_id, code, submitted_at, list_order", "iiitii"},
     {"copies", "copier_id, code_id, copied_at", "iii"},
+    {"code_reports", "code_id, network, reported_at", "iti"},
     {"removed_codes", "id, game_id, removed_at", "iii"},
     {"pass_windows", "user_id, client, open_until", "iti"},
     {"rate_buckets", "name, key, tokens, updated, full_at", "ttrii"},

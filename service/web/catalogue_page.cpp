@@ -2,14 +2,13 @@
 
 #include "common/search_fold.h"
 #include "service/web/html_escape.h"
-#include "service/web/page_frame.h"
 #include "service/web/page_parts.h"
 
 namespace codeswap {
 
 namespace {
 
-std::string row_html(const CatalogueEntry& entry) {
+std::string row_html(const CatalogueEntry& entry, const std::string& key, bool shown) {
   std::string meta = kind_pill(entry.keytype);
   std::string open;
   std::string close = "</a>";
@@ -23,42 +22,53 @@ std::string row_html(const CatalogueEntry& entry) {
     open = "<div class=\"row\">";
     close = "</div>";
   }
-  return "<li>" + open + "<span class=\"name\">" + html_escape(entry.name) +
-         "</span><span class=\"meta\">" + meta + "</span>" + close + "</li>\n";
+  // The folded name goes along, so the script compares as the service does.
+  return "<li data-key=\"" + html_escape(key) + "\"" + (shown ? "" : " hidden") + ">" + open +
+         "<span class=\"name\">" + html_escape(entry.name) + "</span><span class=\"meta\">" + meta +
+         "</span>" + close + "</li>\n";
 }
 
 }  // namespace
 
-std::string catalogue_page(const std::vector<CatalogueEntry>& rows, std::string_view query) {
-  // The script ignores spaces around what was typed, so the service does too.
-  while (!query.empty() && query.front() == ' ') query.remove_prefix(1);
-  while (!query.empty() && query.back() == ' ') query.remove_suffix(1);
-  const std::string wanted = search_fold(query);
+std::string shown_count_text(std::size_t shown, std::size_t total) {
+  const std::string games = std::to_string(total) + (total == 1 ? " game" : " games");
+  return shown == total ? games : std::to_string(shown) + " of " + games;
+}
+
+std::string catalogue_page(const std::vector<CatalogueEntry>& rows, std::string_view query,
+                           const PageMeta& meta) {
+  const std::string wanted = search_query_key(query);
   const std::string shown_query = html_escape(query);
   std::string list;
+  std::size_t shown = 0;
   for (const auto& entry : rows) {
-    if (!wanted.empty() && search_fold(entry.name).find(wanted) == std::string::npos) continue;
-    list += row_html(entry);
+    const std::string key = search_fold(entry.name);
+    const bool match = key.find(wanted) != std::string::npos;
+    shown += match ? 1 : 0;
+    list += row_html(entry, key, match);
   }
 
   std::string content =
-      "<h1>All games</h1>\n<form class=\"search\" action=\"/games\" method=\"get\" "
-      "role=\"search\"><input id=\"search\" type=\"search\" name=\"q\" value=\"" +
+      "<h1>All games</h1>\n<form class=\"search\" action=\"/\" method=\"get\" "
+      "role=\"search\"><label for=\"search\">Search games</label><span class=\"field\">"
+      "<input id=\"search\" type=\"search\" name=\"q\" value=\"" +
       shown_query +
-      "\" placeholder=\"Search games\" aria-label=\"Search games\" autocomplete=\"off\" "
-      "spellcheck=\"false\"><button type=\"submit\">Search</button></form>\n";
+      "\" placeholder=\"Name of a game\" autocomplete=\"off\" spellcheck=\"false\"><button "
+      "type=\"submit\">Search</button>"
+      "</span></form>\n";
   if (!wanted.empty()) {
-    content += "<p class=\"note\">Games whose name holds \xe2\x80\x9c" + shown_query +
-               "\xe2\x80\x9d. <a href=\"/\">Show all games</a></p>\n";
+    content += "<p class=\"note\" id=\"query-note\">Games whose name holds \xe2\x80\x9c" +
+               shown_query + "\xe2\x80\x9d. <a href=\"/\">Show all games</a></p>\n";
   }
-  // data-query tells the script that this list is only what the service found.
-  content += "<ul class=\"games\" id=\"games\"";
-  if (!wanted.empty()) content += " data-query=\"" + shown_query + "\"";
-  content += ">\n" + list + "</ul>\n<p class=\"empty\" id=\"no-match\"";
-  if (!list.empty()) content += " hidden";
+  // A polite live region: a screen reader says how many games the search left.
+  content += "<p class=\"note\" id=\"shown-count\" role=\"status\">" +
+             shown_count_text(shown, rows.size()) + "</p>\n";
+  content +=
+      "<ul class=\"games\" id=\"games\">\n" + list + "</ul>\n<p class=\"empty\" id=\"no-match\"";
+  if (shown > 0) content += " hidden";
   content +=
       rows.empty() ? ">No games are listed yet.</p>\n" : ">No game matches your search.</p>\n";
-  return page_frame("All games", content, PageScript::Linked);
+  return page_frame("All games", content, PageScript::Linked, meta);
 }
 
 }  // namespace codeswap

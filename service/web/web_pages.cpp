@@ -1,14 +1,21 @@
 #include "service/web/web_pages.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "common/search_fold.h"
 #include "service/actions/list_friend_codes_action.h"
+#include "service/limits/client_network.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
+#include "service/utc_time.h"
 #include "service/web/catalogue_page.h"
 #include "service/web/game_page.h"
+#include "service/web/html_escape.h"
 #include "service/web/page_frame.h"
+#include "service/web/page_parts.h"
 #include "service/web/web_assets.h"
+#include "service/web/web_logo_png.h"
 #include "service/web/web_reply.h"
 
 namespace codeswap {
@@ -17,31 +24,183 @@ namespace {
 
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kGamesPrefix = "/games/";
+constexpr std::string_view kReportSuffix = "/report";
+constexpr std::string_view kLogoPngPath = "/web/logo.png";
+constexpr std::string_view kSearchKeyPath = "/search-key";
 
-std::string query_text(const HttpRequest& request) {
+std::string query_value(const HttpRequest& request, std::string_view name) {
   const auto query = FormBody::decode(request.query);
-  const std::string* value = query ? query->find("q") : nullptr;
+  const std::string* value = query ? query->find(name) : nullptr;
   return value ? *value : std::string();
+}
+
+PageMeta meta_for(const ServiceContext& context, std::string description, std::string_view path) {
+  const std::string& base = context.config.public_url;
+  PageMeta meta;
+  meta.description = std::move(description);
+  meta.canonical_url = base + std::string(path);
+  meta.image_url = base + std::string(kLogoPngPath);
+  return meta;
+}
+
+PageMeta missing_meta(const ServiceContext& context) {
+  PageMeta meta = meta_for(context, "No page of codeswap has this address.", "");
+  meta.canonical_url.clear();
+  meta.indexed = false;
+  return meta;
+}
+
+ServiceReply html_page(int status, std::string body, WebCaching caching = WebCaching::Shared) {
+  return web_reply(status, kHtml, std::move(body), caching);
+}
+
+ServiceReply redirect(int status, const std::string& location, WebCaching caching) {
+  ServiceReply reply = web_reply(status, kHtml, "", caching);
+  reply.headers.emplace_back("Location", location);
+  return reply;
+}
+
+// A short page for a form that could not be sent: what happened and the way back.
+ServiceReply message_page(int status, const std::string& title, const std::string& text,
+                          const std::string& back) {
+  return html_page(
+      status,
+      page_frame(title,
+                 "<div class=\"message\"><h1>" + title + "</h1><p class=\"caption\">" + text +
+                     "</p><p><a href=\"" + back + "\">Back to the codes</a></p></div>\n",
+                 PageScript::None),
+      WebCaching::Private);
 }
 
 ServiceReply catalogue_reply(ServiceContext& context, const HttpRequest& request) {
   const CatalogueStore::Rows rows = context.catalogue.list();  // held: a post may replace them
-  return web_reply(200, kHtml, catalogue_page(*rows, query_text(request)), WebCaching::Shared);
+  const std::size_t games = static_cast<std::size_t>(std::count_if(
+      rows->begin(), rows->end(), [](const CatalogueEntry& entry) { return entry.id != 0; }));
+  PageMeta meta = meta_for(context,
+                           "Friend codes for " + std::to_string(games) +
+                               " games, posted by players: find your game and copy a code.",
+                           "/");
+  return html_page(200, catalogue_page(*rows, query_value(request, "q"), meta));
 }
 
-ServiceReply game_reply(ServiceContext& context, std::string_view id_text) {
+// An id written as digits without leading zeros, as the pages link to it.
+bool is_canonical_id(std::string_view text) {
+  return !text.empty() && text.size() <= 18 && text.front() != '0' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+ServiceReply game_reply(ServiceContext& context, const HttpRequest& request,
+                        std::string_view id_text) {
   const auto id = parse_decimal(id_text);
   const auto game = id ? context.catalogue.find_listed_game(*id) : std::nullopt;
   // Codes as an unregistered player lists them: nobody's left out, nothing marked.
   const auto codes =
       game ? context.codes.public_codes(*id, context.config.max_codes, &listed_code_json)
            : std::nullopt;
-  if (!codes) return web_reply(404, kHtml, missing_game_page(), WebCaching::Shared);
-  return web_reply(200, kHtml, game_page(*game, *codes), WebCaching::Shared);
+  if (!codes) return html_page(404, missing_page(MissingPage::Game, missing_meta(context)));
+  // One address per game: /games/0101 and the like lead to /games/101.
+  if (!is_canonical_id(id_text)) {
+    return redirect(
+        301, "/games/" + std::to_string(*id) + (request.query.empty() ? "" : "?" + request.query),
+        WebCaching::Shared);
+  }
+  GameView view;
+  view.order = query_value(request, "sort") == "copied" ? CodeOrder::MostCopied : CodeOrder::Newest;
+  view.all = query_value(request, "all") == "1";
+  view.now = context.clock.now_seconds();
+  std::string description =
+      game->name + ": " +
+      (game->total_codes == 0 ? std::string("no friend codes yet")
+                              : codes_count_text(game->total_codes) + " posted by players") +
+      ". Copy one and play together.";
+  PageMeta meta = meta_for(context, description, "/games/" + std::to_string(*id));
+  return html_page(200, game_page(*game, *codes, context.codes.facts(*id), view, meta));
+}
+
+// The service's own origin: a browser names it in Origin on a POST from the service's pages.
+std::string own_origin(const std::string& public_url) {
+  const auto scheme = public_url.find("://");
+  if (scheme == std::string::npos) return public_url;
+  return public_url.substr(0, public_url.find('/', scheme + 3));
+}
+
+// Forms post only from the service's own pages, so another site cannot make its visitors
+// report codes. Browsers say where a request comes from in Sec-Fetch-Site, older ones in
+// Origin; a request that says neither is not from a browser's form here.
+bool from_own_page(const ServiceContext& context, const HttpRequest& request) {
+  if (!request.fetch_site.empty()) return request.fetch_site == "same-origin";
+  return !request.origin.empty() && request.origin == own_origin(context.config.public_url);
+}
+
+ServiceReply report_reply(ServiceContext& context, const HttpRequest& request,
+                          std::string_view id_text) {
+  const auto game_id = parse_decimal(id_text);
+  const std::string back = game_id ? "/games/" + std::to_string(*game_id) : "/";
+  if (!from_own_page(context, request)) {
+    return message_page(403, "Not sent", "Codes are reported from their game's page.", back);
+  }
+  const auto form = FormBody::decode(request.body);
+  const std::string* code_text = form ? form->find("code") : nullptr;
+  const auto code_id = code_text ? parse_decimal(*code_text) : std::nullopt;
+  if (!game_id || !code_id) {
+    return message_page(400, "Not sent", "The report names no code.", back);
+  }
+  // A report is a write like a post, limited per client and network the same way.
+  if (!context.limits.post_from(request.client)) {
+    return message_page(429, "Too many reports", "Try again in a while.", back);
+  }
+  const auto result = context.codes.report(*game_id, *code_id, client_network(request.client),
+                                           context.clock.now_seconds());
+  if (result == CodeStore::ReportResult::NoCode) {
+    return message_page(404, "No such code", "The code is no longer listed.", back);
+  }
+  return redirect(303, back + "#code-" + std::to_string(*code_id), WebCaching::Private);
+}
+
+ServiceReply search_key_reply(const HttpRequest& request) {
+  return web_reply(200, "text/plain; charset=utf-8", search_query_key(query_value(request, "q")),
+                   WebCaching::Shared);
+}
+
+ServiceReply robots_reply(const ServiceContext& context) {
+  return web_reply(200, "text/plain; charset=utf-8",
+                   "User-agent: *\nDisallow: /validate\nDisallow: /work.php\nDisallow: "
+                   "/search-key\n\nSitemap: " +
+                       context.config.public_url + "/sitemap.xml\n",
+                   WebCaching::Shared);
+}
+
+std::string sitemap_url(const std::string& location, std::int64_t changed) {
+  std::string entry = "<url><loc>" + html_escape(location) + "</loc>";
+  if (changed > 0) entry += "<lastmod>" + utc_time_text(changed) + "</lastmod>";
+  return entry + "</url>\n";
+}
+
+// Every game's page with the moment its list last changed: its newest code.
+ServiceReply sitemap_reply(ServiceContext& context) {
+  const CatalogueStore::Rows rows = context.catalogue.list();
+  std::string games;
+  std::int64_t newest = 0;
+  for (const auto& entry : *rows) {
+    if (entry.id == 0) continue;
+    const auto codes =
+        context.codes.public_codes(entry.id, context.config.max_codes, &listed_code_json);
+    std::int64_t changed = 0;
+    if (codes) {
+      for (const auto& code : *codes) changed = std::max(changed, code.submitted_at);
+    }
+    newest = std::max(newest, changed);
+    games += sitemap_url(context.config.public_url + "/games/" + std::to_string(entry.id), changed);
+  }
+  return web_reply(200, "application/xml; charset=utf-8",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n" +
+                       sitemap_url(context.config.public_url + "/", newest) + games + "</urlset>\n",
+                   WebCaching::Shared);
 }
 
 ServiceReply unavailable_reply() {
-  return web_reply(503, kHtml,
+  return html_page(503,
                    page_frame("Try again later",
                               "<h1>Try again later</h1><p class=\"caption\">The codes cannot be "
                               "read right now.</p>\n",
@@ -49,31 +208,71 @@ ServiceReply unavailable_reply() {
                    WebCaching::Private);
 }
 
+bool is_read(const HttpRequest& request) {
+  return request.method == "GET" || request.method == "HEAD";
+}
+
+ServiceReply use_get() {
+  ServiceReply refused = ServiceReply::refusal(405, "use GET");
+  refused.headers.emplace_back("Allow", "GET, HEAD");
+  return refused;
+}
+
 }  // namespace
 
 std::optional<ServiceReply> answer_web_request(ServiceContext& context, const HttpRequest& request,
                                                std::string& action) {
   const std::string_view path = request.path;
-  const WebAsset* asset = find_web_asset(path);
-  const bool catalogue = path == "/" || path == "/games";
-  const bool game = path.substr(0, kGamesPrefix.size()) == kGamesPrefix;
-  if (!asset && !catalogue && !game) return std::nullopt;
-
-  action = asset ? "web_asset" : catalogue ? "catalogue_page" : "game_page";
-  if (request.method != "GET" && request.method != "HEAD") {
-    ServiceReply refused = ServiceReply::refusal(405, "use GET");
-    refused.headers.emplace_back("Allow", "GET, HEAD");
-    return refused;
-  }
-  if (asset) {
-    return conditional_reply(
-        web_reply(200, asset->content_type, std::string(asset->body), WebCaching::Shared),
-        request.if_none_match);
-  }
+  const bool under_games = path.substr(0, kGamesPrefix.size()) == kGamesPrefix;
+  const std::string_view rest = under_games ? path.substr(kGamesPrefix.size()) : "";
+  const bool report = under_games && rest.size() > kReportSuffix.size() &&
+                      rest.substr(rest.size() - kReportSuffix.size()) == kReportSuffix;
   try {
-    ServiceReply reply = catalogue ? catalogue_reply(context, request)
-                                   : game_reply(context, path.substr(kGamesPrefix.size()));
-    return conditional_reply(std::move(reply), request.if_none_match);
+    if (report) {
+      action = "code_report";
+      if (request.method != "POST") {
+        ServiceReply refused = ServiceReply::refusal(405, "use POST");
+        refused.headers.emplace_back("Allow", "POST");
+        return refused;
+      }
+      return report_reply(context, request, rest.substr(0, rest.size() - kReportSuffix.size()));
+    }
+    const WebAsset* asset = find_web_asset(path);
+    const bool catalogue = path == "/" || path == "/games" || path == "/games/";
+    const bool game = under_games && !rest.empty();
+    const bool other_asset = path == kLogoPngPath || path == kSearchKeyPath ||
+                             path == "/robots.txt" || path == "/sitemap.xml";
+    if (!is_read(request)) {
+      if (!asset && !catalogue && !game && !other_asset) return std::nullopt;
+      action = asset || other_asset ? "web_asset" : catalogue ? "catalogue_page" : "game_page";
+      return use_get();
+    }
+    if (asset || other_asset) {
+      action = "web_asset";
+      ServiceReply reply =
+          asset ? web_reply(200, asset->content_type, std::string(asset->body), WebCaching::Shared)
+          : path == kLogoPngPath   ? web_reply(200, "image/png", web_logo_png(), WebCaching::Shared)
+          : path == kSearchKeyPath ? search_key_reply(request)
+          : path == "/robots.txt"  ? robots_reply(context)
+                                   : sitemap_reply(context);
+      return conditional_reply(std::move(reply), request.if_none_match);
+    }
+    if (catalogue) {
+      action = "catalogue_page";
+      // The catalogue has one address, "/".
+      if (path != "/") {
+        return redirect(301, "/" + (request.query.empty() ? "" : "?" + request.query),
+                        WebCaching::Shared);
+      }
+      return conditional_reply(catalogue_reply(context, request), request.if_none_match);
+    }
+    if (game) {
+      action = "game_page";
+      return conditional_reply(game_reply(context, request, rest), request.if_none_match);
+    }
+    // Whatever else a browser asks for gets a page too, not the protocol's JSON.
+    action = "other";
+    return html_page(404, missing_page(MissingPage::Page, missing_meta(context)));
   } catch (const std::exception& error) {
     context.metrics.count_store_error();
     context.log.line(std::string("error: web page: ") + error.what());

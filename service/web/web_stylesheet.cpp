@@ -1,5 +1,6 @@
 // The one stylesheet of the pages: the app's dark look (black, white titles, silver captions,
-// orange used sparingly, dark red codes on light cards), from 360 px wide up.
+// orange used sparingly, dark red codes on light cards), from 320 px wide up. Sizes are in rem,
+// so the reader's own font size setting applies.
 
 #include "service/web/web_assets.h"
 
@@ -18,7 +19,7 @@ body {
   margin: 0;
   background: #000;
   color: #fff;
-  font: 16px/1.4 "DejaVu Sans", Verdana, system-ui, sans-serif;
+  font: 1rem/1.4 "DejaVu Sans", Verdana, system-ui, sans-serif;
 }
 a {
   color: #ffa040;
@@ -39,7 +40,7 @@ a {
   padding: 0.6em 1rem;
   color: #fff;
   font-weight: bold;
-  font-size: 1.15em;
+  font-size: 1.15rem;
   text-decoration: none;
 }
 .bar img {
@@ -53,7 +54,7 @@ main {
 }
 h1 {
   margin: 0.3em 0 0.6em;
-  font-size: 1.6em;
+  font-size: 1.6rem;
   line-height: 1.2;
   overflow-wrap: anywhere;
 }
@@ -69,9 +70,16 @@ h1 {
   text-decoration: none;
 }
 .search {
+  margin: 0 0 1em;
+}
+.search label {
+  display: block;
+  margin: 0 0 0.3em;
+  color: #c0c0c0;
+}
+.search .field {
   display: flex;
   gap: 0.5em;
-  margin: 0 0 1em;
 }
 .search input {
   flex: 1;
@@ -82,6 +90,10 @@ h1 {
   background: #1c1e23;
   color: #fff;
   font: inherit;
+}
+.search input::placeholder {
+  color: #a8a8a8;
+  opacity: 1;
 }
 .search input:focus {
   outline: 2px solid #ffa040;
@@ -111,6 +123,7 @@ h1 {
 }
 .row {
   display: flex;
+  flex-wrap: wrap;
   align-items: center;
   justify-content: space-between;
   gap: 0.8em;
@@ -125,9 +138,12 @@ a.row:hover,
 a.row:focus {
   border-color: #ffa040;
 }
+/* On a narrow screen the kind and count go under the name rather than squeeze it. */
 .name {
+  flex: 1 1 10rem;
+  min-width: 0;
   font-weight: bold;
-  overflow-wrap: anywhere;
+  overflow-wrap: break-word;
 }
 .meta {
   display: flex;
@@ -135,16 +151,19 @@ a.row:focus {
   align-items: center;
   justify-content: flex-end;
   gap: 0.4em;
-  flex-shrink: 0;
+  flex: 0 1 auto;
+  max-width: 100%;
+  margin-left: auto;
   color: #c0c0c0;
-  font-size: 0.85em;
+  font-size: 0.85rem;
   text-align: right;
 }
 .kind {
   padding: 0.1em 0.7em;
   border: 1px solid #2e323a;
   border-radius: 999px;
-  white-space: nowrap;
+  max-width: 100%;
+  overflow-wrap: anywhere;
 }
 .count,
 .promo {
@@ -156,7 +175,30 @@ a.row:focus {
 .game-head .meta {
   justify-content: flex-start;
   margin: 0 0 1em;
-  font-size: 0.95em;
+  font-size: 0.95rem;
+  text-align: left;
+}
+.order {
+  display: flex;
+  flex-wrap: wrap;
+  align-items: center;
+  gap: 0.5em;
+  margin: 0 0 1em;
+  color: #c0c0c0;
+}
+.order a {
+  padding: 0.3em 0.9em;
+  border: 1px solid #2e323a;
+  border-radius: 999px;
+  color: #fff;
+  text-decoration: none;
+}
+.order a[aria-current] {
+  border-color: #ffa040;
+  color: #ffa040;
+}
+.more {
+  text-align: center;
 }
 .play {
   display: inline-block;
@@ -164,18 +206,19 @@ a.row:focus {
 }
 .codes li {
   display: flex;
+  flex-wrap: wrap;
   align-items: center;
-  gap: 0.8em;
+  gap: 0.5em 0.8em;
   margin: 0 0 0.6em;
   padding: 0.7em 0.7em 0.7em 1.1em;
   border-radius: 1em;
   background: linear-gradient(#f7f3eb, #e5dfd2);
 }
 .code {
-  flex: 1;
+  flex: 1 1 8rem;
   min-width: 0;
   color: #800000;
-  font: bold 1.1em/1.3 "DejaVu Sans Mono", ui-monospace, monospace;
+  font: bold 1.1rem/1.3 "DejaVu Sans Mono", ui-monospace, monospace;
   overflow-wrap: anywhere;
   -webkit-user-select: all;
   user-select: all;
@@ -188,6 +231,36 @@ a.row:focus {
 .copy.done {
   background: #ffa040;
   color: #000;
+}
+.facts {
+  flex: 1 1 auto;
+  margin: 0;
+  color: #4a4038;
+  font-size: 0.85rem;
+}
+.dead {
+  color: #800000;
+}
+.codes li.reported {
+  background: #d8d2c6;
+}
+.report {
+  margin: 0 0 0 auto;
+}
+.report button {
+  padding: 0.35em 0.9em;
+  border: 1px solid #800000;
+  border-radius: 999px;
+  background: transparent;
+  color: #800000;
+  font: inherit;
+  font-size: 0.85rem;
+  cursor: pointer;
+}
+.report button:disabled {
+  border-color: #4a4038;
+  color: #4a4038;
+  cursor: default;
 }
 .empty {
   padding: 1.5em 1em;
@@ -205,7 +278,7 @@ a.row:focus {
     padding-top: 2rem;
   }
   h1 {
-    font-size: 2em;
+    font-size: 2rem;
   }
 }
 )css";

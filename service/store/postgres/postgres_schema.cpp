@@ -99,6 +99,17 @@ CREATE TABLE removed_codes (
   removed_at BIGINT NOT NULL
 );
 )sql",
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
+    R"sql(
+CREATE TABLE code_reports (
+  code_id BIGINT NOT NULL REFERENCES codes(id),
+  network TEXT NOT NULL,
+  reported_at BIGINT NOT NULL,
+  PRIMARY KEY (code_id, network)
+);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

@@ -106,6 +106,20 @@ CREATE TABLE removed_codes (
   removed_at INTEGER NOT NULL
 );
 )sql",
+    // Listing who copied a code reads the copies by code.
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
+    // Players report codes that do not work, once per client network and code. A code
+    // that moves to the top again or gets a new text starts without reports.
+    R"sql(
+CREATE TABLE code_reports (
+  code_id INTEGER NOT NULL REFERENCES codes(id),
+  network TEXT NOT NULL,
+  reported_at INTEGER NOT NULL,
+  PRIMARY KEY (code_id, network)
+) WITHOUT ROWID;
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

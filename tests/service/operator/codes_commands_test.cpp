@@ -52,9 +52,9 @@ TEST_P(CodesCommands, ARemovedCodeIsListedByNoRunningInstanceAndItsIdIsNeverGive
   const Outcome listed = operate({"codes", "list", "101"});
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(listed.out,
-            std::to_string(ids[2]) + "\tcy@example.com\tCODE-cy\t2023-11-14T22:15:20Z\n" +
-                std::to_string(ids[1]) + "\tbo@example.com\tCODE-bo\t2023-11-14T22:14:20Z\n" + ann +
-                "\tann@example.com\tCODE-an\t2023-11-14T22:13:20Z\n");
+            std::to_string(ids[2]) + "\tcy@example.com\tCODE-cy\t2023-11-14T22:15:20Z\t0\n" +
+                std::to_string(ids[1]) + "\tbo@example.com\tCODE-bo\t2023-11-14T22:14:20Z\t0\n" +
+                ann + "\tann@example.com\tCODE-an\t2023-11-14T22:13:20Z\t0\n");
 
   const Outcome removed = operate({"codes", "remove", ann});
   EXPECT_EQ(removed.status, 0) << removed.err;

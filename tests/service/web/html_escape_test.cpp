@@ -23,6 +23,12 @@ TEST(HtmlEscape, WritesMarkupCharactersAsReferences) {
       {"https://a.example.com/?x=1&y=2", "https://a.example.com/?x=1&amp;y=2"},
       {"Caf\xc3\xa9 \xe6\x98\x9f", "Caf\xc3\xa9 \xe6\x98\x9f"},  // UTF-8 passes as it is
       {"", ""},
+      // Control characters never reach a page, C0, DEL and C1 alike.
+      {std::string("Nul\0Name", 8), "Nul\xef\xbf\xbdName"},
+      {"Tab\tNew\nLine\r", "Tab\xef\xbf\xbdNew\xef\xbf\xbdLine\xef\xbf\xbd"},
+      {"Del\x7f", "Del\xef\xbf\xbd"},
+      {"C1\xc2\x85 \xc2\x9f", "C1\xef\xbf\xbd \xef\xbf\xbd"},
+      {"\xc2\xa0\xc3\x85", "\xc2\xa0\xc3\x85"},  // no-break space and Å are text
   };
   for (const auto& c : cases) EXPECT_EQ(html_escape(c.text), c.html) << c.text;
 }

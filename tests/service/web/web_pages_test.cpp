@@ -44,8 +44,9 @@ struct Page {
 // One listed row of the catalogue page.
 struct Row {
   std::string name;
-  std::string href;  // "" when the row is no link
-  std::string meta;  // the kind and count, as marked up
+  std::string href;     // "" when the row is no link
+  std::string meta;     // the kind and count, as marked up
+  bool hidden = false;  // sent, but left out by the search
 };
 
 std::vector<std::string> all_matches(const std::string& text, const std::string& pattern) {
@@ -60,20 +61,23 @@ std::vector<std::string> all_matches(const std::string& text, const std::string&
 
 std::vector<Row> rows_of(const std::string& body) {
   std::vector<Row> rows;
-  for (const std::string& item : all_matches(body, "<li>(.*?)</li>")) {
+  for (const std::string& item : all_matches(body, "<li (data-key=.*?)</li>")) {
     std::smatch name, href, meta;
     std::regex_search(item, name, std::regex("<span class=\"name\">([^<]*)</span>"));
     std::regex_search(item, meta, std::regex("<span class=\"meta\">(.*)</span>"));
     const bool link =
-        std::regex_search(item, href, std::regex("^<a class=\"row\" href=\"([^\"]*)\""));
-    rows.push_back({name[1], link ? std::string(href[1]) : "", meta[1]});
+        std::regex_search(item, href, std::regex("^[^>]*><a class=\"row\" href=\"([^\"]*)\""));
+    const bool hidden = std::regex_search(item, std::regex("^data-key=\"[^\"]*\" hidden>"));
+    rows.push_back({name[1], link ? std::string(href[1]) : "", meta[1], hidden});
   }
   return rows;
 }
 
 std::vector<std::string> names_of(const std::string& body) {
   std::vector<std::string> names;
-  for (const Row& row : rows_of(body)) names.push_back(row.name);
+  for (const Row& row : rows_of(body)) {
+    if (!row.hidden) names.push_back(row.name);
+  }
   return names;
 }
 
@@ -106,7 +110,7 @@ class WebPages : public ServiceFixture {
 };
 
 TEST_F(WebPages, CatalogueListsEveryRowInOrderWithItsLink) {
-  for (const char* target : {"/", "/games"}) {
+  for (const char* target : {"/", "/?q="}) {
     const Page page = fetch(target);
     ASSERT_EQ(page.status, 200) << target;
     EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
@@ -139,17 +143,29 @@ TEST_F(WebPages, SearchQueryKeepsTheRowsWhoseFoldedNameHoldsIt) {
   };
   const Case cases[] = {
       {"%C3%89T%C3%89", {kCafe}},  // ÉTÉ
-      {"ete", {kCafe}},           {"CAFE+%C3%A9", {kCafe}},
+      {"ete", {kCafe}},
+      {"CAFE+%C3%A9", {kCafe}},
       {"Cafe%CC%81", {kCafe}},  // e and a combining accent
-      {"strasse", {kStrasse}},    {"PROMO", {kWinter}},
-      {"%3Cscript", {kHostile}},  {"o", {kSpotlight, kWinter}},
+      {"strasse", {kStrasse}},
+      {"PROMO", {kWinter}},
+      {"%3Cscript", {kHostile}},
+      {"o", {kSpotlight, kWinter}},
       {"+spot+", {kSpotlight}},  // spaces around the query are ignored
-      {"", everything},           {"nothing-like-it", {}},
+      {"", everything},
+      {"nothing-like-it", {}},
+      {"%C2%A0stra%E3%80%80", {kStrasse}},  // no-break and ideographic spaces around
   };
   for (const auto& c : cases) {
-    const Page page = fetch("/games?q=" + c.query);
+    const Page page = fetch("/?q=" + c.query);
     ASSERT_EQ(page.status, 200) << c.query;
     EXPECT_EQ(names_of(page.body), c.names) << c.query;
+    // Every row is sent all the same, so the script can search the whole catalogue.
+    EXPECT_EQ(rows_of(page.body).size(), everything.size()) << c.query;
+    // The count says how many are shown, in a live region.
+    const std::string shown = c.names.size() == everything.size()
+                                  ? "5 games"
+                                  : std::to_string(c.names.size()) + " of 5 games";
+    EXPECT_NE(page.body.find("role=\"status\">" + shown + "</p>"), std::string::npos) << c.query;
     // The "no match" line shows only when nothing is listed.
     EXPECT_EQ(page.body.find("id=\"no-match\" hidden") == std::string::npos, c.names.empty())
         << c.query;
@@ -204,7 +220,7 @@ TEST_F(WebPages, StoreTextShowsAsTextAndNoInlineScriptCanRun) {
 
 TEST_F(WebPages, AnUnknownGameGetsA404PageOfTheSameStyle) {
   for (const char* target :
-       {"/games/999", "/games/0", "/games/abc", "/games/", "/games/101x", "/games/-101"}) {
+       {"/games/999", "/games/0", "/games/abc", "/games/101x", "/games/-101"}) {
     const Page page = fetch(target);
     EXPECT_EQ(page.status, 404) << target;
     EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8") << target;
