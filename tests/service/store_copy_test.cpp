@@ -48,6 +48,10 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   ASSERT_EQ(check_email("pending@example.com").json["valid"], 2);
   const std::vector<std::string> before = replies(players);
   stop();
+  // A report that a code does not work, as a page's button leaves it.
+  open_store()->execute(("INSERT INTO code_reports (code_id, network, reported_at) VALUES (" +
+                         ids[0] + ", '127.0.0.0/24', 5)")
+                            .c_str());
 
   const std::string url = PostgresTestServer::instance().new_database();
   const StoreCopy copy = copy_sqlite_store(sqlite_path(), url);
@@ -59,6 +63,9 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   EXPECT_EQ(replies(players), before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM copies"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM validation_tokens"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM code_reports WHERE code_id = " + ids[0] +
+                  " AND network = '127.0.0.0/24' AND reported_at = 5"),
+            1);
 
   // The moved store goes on as the old one would have: the pending link opens, new ids follow
   // the copied ones, and a second copy into it is refused.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "service/utc_time.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
@@ -88,8 +89,11 @@ class WebPages : public ServiceFixture {
     lift_limits(config);
     stop();
     std::ofstream(config.catalogue_file) << kWebCatalogue;
+    config.public_url = kBase;
     start();
   }
+
+  static constexpr const char* kBase = "https://codes.example.org";
 
   Page fetch(const std::string& target, const std::string& if_none_match = "") {
     httplib::Client client("127.0.0.1", port);
@@ -99,6 +103,14 @@ class WebPages : public ServiceFixture {
     const auto result = client.Get(target.c_str(), headers);
     if (!result) return {};
     return {result->status, result->body, result->headers};
+  }
+
+  // The content of the page's <meta> or <link> whose `key` attribute is `name`.
+  static std::string tag(const std::string& body, const std::string& key, const std::string& name,
+                         const std::string& value = "content") {
+    std::smatch found;
+    const std::regex re("<(?:meta|link) " + key + "=\"" + name + "\" " + value + "=\"([^\"]*)\">");
+    return std::regex_search(body, found, re) ? std::string(found[1]) : "(none)";
   }
 
   std::vector<std::string> protocol_codes(const std::string& regal) {
@@ -331,6 +343,224 @@ TEST_F(WebPages, OnlyGetAndHeadAreAnsweredAndEachViewIsCounted) {
         R"(codeswap_request_seconds_count{action="game_page"} 4)"}) {
     EXPECT_NE(metrics.find(std::string(sample) + "\n"), std::string::npos) << sample;
   }
+}
+
+TEST_F(WebPages, EveryGetBesideTheProtocolIsAnsweredWithAPage) {
+  struct Case {
+    const char* target;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"/favicon.ico", "Page not found"},     {"/game/101", "Page not found"},
+      {"/web/other.css", "Page not found"},   {"/robots.txt/x", "Page not found"},
+      {"/games/101/extra", "Game not found"}, {"/%00", "Page not found"},
+  };
+  for (const auto& c : cases) {
+    const Page page = fetch(c.target);
+    EXPECT_EQ(page.status, 404) << c.target;
+    EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8") << c.target;
+    EXPECT_NE(page.body.find(std::string("<h1>") + c.heading + "</h1>"), std::string::npos)
+        << c.target;
+    EXPECT_EQ(tag(page.body, "name", "robots"), "noindex") << c.target;
+  }
+  // The protocol's own answers stay JSON.
+  httplib::Client client("127.0.0.1", port);
+  const auto posted = client.Post("/nothing", "x=1", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 404);
+  EXPECT_EQ(posted->body, "{\"default\":\"not found\"}");
+  EXPECT_EQ(fetch("/work.php").status, 405);
+}
+
+TEST_F(WebPages, EachPageHasOneAddressAndSaysWhichItIs) {
+  struct Redirect {
+    const char* target;
+    const char* location;
+  };
+  const Redirect redirects[] = {
+      {"/games/0101", "/games/101"},
+      {"/games/000101?sort=copied", "/games/101?sort=copied"},
+      {"/games", "/"},
+      {"/games/", "/"},
+      {"/games?q=ete", "/?q=ete"},
+  };
+  for (const auto& r : redirects) {
+    const Page page = fetch(r.target);
+    EXPECT_EQ(page.status, 301) << r.target;
+    EXPECT_EQ(page.header("Location"), r.location) << r.target;
+  }
+  struct Canonical {
+    const char* target;
+    std::string url;
+  };
+  const Canonical pages[] = {
+      {"/", std::string(kBase) + "/"},
+      {"/?q=ete", std::string(kBase) + "/"},
+      {"/games/101", std::string(kBase) + "/games/101"},
+      {"/games/101?sort=copied&all=1", std::string(kBase) + "/games/101"},
+  };
+  for (const auto& c : pages) {
+    const Page page = fetch(c.target);
+    ASSERT_EQ(page.status, 200) << c.target;
+    EXPECT_EQ(tag(page.body, "rel", "canonical", "href"), c.url) << c.target;
+    EXPECT_EQ(tag(page.body, "property", "og:url"), c.url) << c.target;
+  }
+}
+
+TEST_F(WebPages, PagesPreviewWithTitleDescriptionAndTheLogo) {
+  struct Case {
+    const char* target;
+    std::string title;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"/", "All games",
+       "Friend codes for 3 games, posted by players: find your game and copy a code."},
+      {"/games/101", kCafe, kCafe + ": 2 codes posted by players. Copy one and play together."},
+      {"/games/103", kStrasse, kStrasse + ": no friend codes yet. Copy one and play together."},
+  };
+  for (const auto& c : cases) {
+    const Page page = fetch(c.target);
+    ASSERT_EQ(page.status, 200) << c.target;
+    EXPECT_EQ(tag(page.body, "name", "description"), c.description) << c.target;
+    EXPECT_EQ(tag(page.body, "property", "og:title"), c.title) << c.target;
+    EXPECT_EQ(tag(page.body, "property", "og:description"), c.description) << c.target;
+    EXPECT_EQ(tag(page.body, "property", "og:image"), std::string(kBase) + "/web/logo.png")
+        << c.target;
+    EXPECT_EQ(tag(page.body, "name", "twitter:card"), "summary") << c.target;
+  }
+  const Page logo = fetch("/web/logo.png");
+  ASSERT_EQ(logo.status, 200);
+  EXPECT_EQ(logo.header("Content-Type"), "image/png");
+  ASSERT_GT(logo.body.size(), 33u);
+  EXPECT_EQ(logo.body.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(logo.body.substr(12, 12), std::string("IHDR\0\0\x02\0\0\0\x02\0", 12));  // 512 x 512
+}
+
+TEST_F(WebPages, RobotsAndTheSitemapListEveryGamePage) {
+  const Page robots = fetch("/robots.txt");
+  ASSERT_EQ(robots.status, 200);
+  EXPECT_EQ(robots.header("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_NE(robots.body.find("User-agent: *\n"), std::string::npos);
+  EXPECT_NE(robots.body.find("\nSitemap: " + std::string(kBase) + "/sitemap.xml\n"),
+            std::string::npos);
+
+  clock.advance_minutes(90);
+  const std::string pass = validated_pass("player@example.com");
+  ASSERT_EQ(post_key("player@example.com", pass, "102", "NEW-1", "0").json["error"], 3);
+  const Page sitemap = fetch("/sitemap.xml");
+  ASSERT_EQ(sitemap.status, 200);
+  EXPECT_EQ(sitemap.header("Content-Type"), "application/xml; charset=utf-8");
+  const std::string posted = utc_time_text(clock.now_seconds());
+  const std::string loaded = utc_time_text(clock.now_seconds() - 90 * 60);
+  // The newest code of each game is its last change; a game without codes has none to say.
+  EXPECT_EQ(all_matches(sitemap.body, "<url>(.*?)</url>"),
+            (std::vector<std::string>{
+                "<loc>" + std::string(kBase) + "/</loc><lastmod>" + posted + "</lastmod>",
+                "<loc>" + std::string(kBase) + "/games/101</loc><lastmod>" + loaded + "</lastmod>",
+                "<loc>" + std::string(kBase) + "/games/102</loc><lastmod>" + posted + "</lastmod>",
+                "<loc>" + std::string(kBase) + "/games/103</loc>",
+            }));
+}
+
+TEST_F(WebPages, NoControlCharacterReachesAPage) {
+  // As a store written past the catalogue file's checks may hold them; the service reads the
+  // change as it reads any other process's.
+  open_store()->execute(
+      "UPDATE games SET name = 'Nul' || char(0) || 'Esc' || char(27) || 'C1' || char(133) || "
+      "'End', keytype = 'K' || char(7) WHERE id = 102");
+  for (const char* target : {"/", "/games/102", "/?q=nul"}) {
+    const Page page = fetch(target);
+    ASSERT_EQ(page.status, 200) << target;
+    EXPECT_NE(page.body.find("Nul\xef\xbf\xbd"
+                             "Esc"),
+              std::string::npos)
+        << target;
+    for (std::size_t i = 0; i < page.body.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(page.body[i]);
+      const bool c1 = byte == 0xc2 && i + 1 < page.body.size() &&
+                      (static_cast<unsigned char>(page.body[i + 1]) & 0xe0) == 0x80;
+      ASSERT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7f || c1)
+          << target << " has byte " << int(byte) << " at " << i;
+    }
+  }
+}
+
+// A game with more codes than the service lists and the page shows at first.
+class LongCodeLists : public WebPages {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    lift_limits(config);
+    stop();
+    nlohmann::json codes = nlohmann::json::array();
+    for (int i = 1; i <= 70; ++i) {
+      codes.push_back(
+          {{"code", "LONG-" + std::to_string(i)}, {"player", "demo-" + std::to_string(i)}});
+    }
+    const nlohmann::json catalogue = {
+        {"entries",
+         {{{"id", 101}, {"name", "Long List"}, {"kind", "Friend"}, {"demo_codes", codes}}}}};
+    std::ofstream(config.catalogue_file) << catalogue.dump();
+    config.max_codes = 60;
+    config.public_url = kBase;
+    start();
+  }
+
+  static std::vector<std::string> codes_of(const std::string& body) {
+    return all_matches(body, "<span class=\"code\">([^<]*)</span>");
+  }
+};
+
+TEST_F(LongCodeLists, CountAgesOrderAndShowAll) {
+  const std::int64_t loaded = clock.now_seconds();
+  // Copies: LONG-65 twice, LONG-60 once.
+  for (const auto& [email, copied] :
+       std::vector<std::pair<std::string, std::string>>{{"a@example.com", "LONG-65"},
+                                                        {"b@example.com", "LONG-65"},
+                                                        {"c@example.com", "LONG-60"}}) {
+    const std::string pass = validated_pass(email);
+    const std::string id =
+        std::to_string(count("SELECT id FROM codes WHERE code = '" + copied + "'"));
+    ASSERT_EQ(add_code(email, pass, "101", id, "1", id, "0").json["ok"], 1) << email;
+  }
+  clock.advance_minutes(125);
+
+  struct Case {
+    const char* target;
+    std::vector<std::string> first;  // the first codes shown
+    std::size_t shown;
+    bool more;  // a "Show all" link
+  };
+  const Case cases[] = {
+      {"/games/101", {"LONG-70", "LONG-69", "LONG-68"}, 50, true},
+      {"/games/101?all=1", {"LONG-70", "LONG-69"}, 60, false},
+      {"/games/101?sort=copied", {"LONG-65", "LONG-60", "LONG-70", "LONG-69"}, 50, true},
+      {"/games/101?sort=copied&all=1", {"LONG-65", "LONG-60", "LONG-70"}, 60, false},
+  };
+  for (const auto& c : cases) {
+    const Page page = fetch(c.target);
+    ASSERT_EQ(page.status, 200) << c.target;
+    const std::vector<std::string> codes = codes_of(page.body);
+    ASSERT_EQ(codes.size(), c.shown) << c.target;
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + c.first.size()), c.first)
+        << c.target;
+    // The service lists 60 of the 70 codes, and says so.
+    EXPECT_NE(page.body.find("<span class=\"count\">60 of 70 codes</span>"), std::string::npos)
+        << c.target;
+    EXPECT_EQ(page.body.find(">Show all 60 codes</a>") != std::string::npos, c.more) << c.target;
+    // Every code says when it was placed, exactly in its <time>.
+    EXPECT_EQ(all_matches(page.body, "(<time datetime=\"[^\"]+\")").size(), c.shown) << c.target;
+    EXPECT_NE(page.body.find("<time datetime=\"" + utc_time_text(loaded) + "\" title=\"" +
+                             utc_time_text(loaded, "%Y-%m-%d %H:%M UTC") + "\">2 h ago</time>"),
+              std::string::npos)
+        << c.target;
+  }
+  EXPECT_NE(fetch("/games/101?sort=copied")
+                .body.find("<time datetime=\"" + utc_time_text(loaded) + "\" title=\"" +
+                           utc_time_text(loaded, "%Y-%m-%d %H:%M UTC") +
+                           "\">2 h ago</time> \xc2\xb7 2 copies"),
+            std::string::npos);
 }
 
 }  // namespace
