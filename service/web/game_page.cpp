@@ -28,13 +28,14 @@ std::string code_html(std::int64_t game_id, const ShownCode& shown, std::int64_t
   if (reported) facts += " \xc2\xb7 <strong class=\"dead\">reported as not working</strong>";
   const std::string id = std::to_string(code.id);
   return "<li id=\"code-" + id + "\"" + (reported ? " class=\"reported\"" : "") +
-         "><span class=\"code\">" + text +
+         "><div class=\"line\"><span class=\"code\">" + text +
          "</span><button class=\"copy\" type=\"button\" data-code=\"" + text +
-         "\" aria-label=\"Copy code " + text + "\" hidden>Copy</button><p class=\"facts\">" +
-         facts + "</p><form class=\"report\" method=\"post\" action=\"/games/" +
-         std::to_string(game_id) + "/report\"><input type=\"hidden\" name=\"code\" value=\"" + id +
+         "\" aria-label=\"Copy code " + text +
+         "\" hidden>Copy</button></div><div class=\"line\"><p class=\"facts\">" + facts +
+         "</p><form class=\"report\" method=\"post\" action=\"/games/" + std::to_string(game_id) +
+         "/report\"><input type=\"hidden\" name=\"code\" value=\"" + id +
          "\"><button type=\"submit\" aria-label=\"Code " + text +
-         " does not work\">does not work</button></form></li>\n";
+         " does not work\">does not work</button></form></div></li>\n";
 }
 
 std::string order_links(std::int64_t id, CodeOrder order, bool all) {

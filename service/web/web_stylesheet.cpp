@@ -204,18 +204,23 @@ a.row:focus {
   display: inline-block;
   margin: 0 0 1.2em;
 }
+/* The code and its copy button above, its age and the report button below. */
 .codes li {
-  display: flex;
-  flex-wrap: wrap;
-  align-items: center;
-  gap: 0.5em 0.8em;
   margin: 0 0 0.6em;
   padding: 0.7em 0.7em 0.7em 1.1em;
   border-radius: 1em;
   background: linear-gradient(#f7f3eb, #e5dfd2);
 }
+.codes .line {
+  display: flex;
+  align-items: center;
+  gap: 0.8em;
+}
+.codes .line + .line {
+  margin-top: 0.5em;
+}
 .code {
-  flex: 1 1 8rem;
+  flex: 1;
   min-width: 0;
   color: #800000;
   font: bold 1.1rem/1.3 "DejaVu Sans Mono", ui-monospace, monospace;
@@ -233,7 +238,7 @@ a.row:focus {
   color: #000;
 }
 .facts {
-  flex: 1 1 auto;
+  flex: 1;
   margin: 0;
   color: #4a4038;
   font-size: 0.85rem;
@@ -245,7 +250,8 @@ a.row:focus {
   background: #d8d2c6;
 }
 .report {
-  margin: 0 0 0 auto;
+  flex-shrink: 0;
+  margin: 0;
 }
 .report button {
   padding: 0.35em 0.9em;
@@ -272,6 +278,11 @@ a.row:focus {
 .message {
   text-align: center;
   padding-top: 2em;
+}
+@media (max-width: 22.5rem) {
+  .game-head .meta {
+    font-size: 0.85rem;
+  }
 }
 @media (min-width: 40rem) {
   main {

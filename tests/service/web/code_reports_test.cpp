@@ -48,7 +48,8 @@ class CodeReports : public OperatorFixture {
     const std::string page = get("/games/101").body;
     std::vector<std::string> codes;
     const std::regex item(
-        "<li id=\"code-\\d+\"( class=\"reported\")?><span class=\"code\">([^<]*)");
+        "<li id=\"code-\\d+\"( class=\"reported\")?><div class=\"line\"><span "
+        "class=\"code\">([^<]*)");
     for (auto it = std::sregex_iterator(page.begin(), page.end(), item);
          it != std::sregex_iterator(); ++it) {
       codes.push_back((*it)[2].str() + ((*it)[1].matched ? "!" : ""));
