@@ -208,6 +208,23 @@ ServiceReply unavailable_reply() {
                    WebCaching::Private);
 }
 
+// The stylesheet, script and icon, the logo's PNG, the search key, robots.txt and the sitemap.
+bool is_file(std::string_view path) {
+  return find_web_asset(path) || path == kLogoPngPath || path == kSearchKeyPath ||
+         path == "/robots.txt" || path == "/sitemap.xml";
+}
+
+ServiceReply file_reply(ServiceContext& context, const HttpRequest& request) {
+  const std::string_view path = request.path;
+  if (const WebAsset* asset = find_web_asset(path)) {
+    return web_reply(200, asset->content_type, std::string(asset->body), WebCaching::Shared);
+  }
+  if (path == kLogoPngPath) return web_reply(200, "image/png", web_logo_png(), WebCaching::Shared);
+  if (path == kSearchKeyPath) return search_key_reply(request);
+  if (path == "/robots.txt") return robots_reply(context);
+  return sitemap_reply(context);
+}
+
 bool is_read(const HttpRequest& request) {
   return request.method == "GET" || request.method == "HEAD";
 }
@@ -237,25 +254,17 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
       }
       return report_reply(context, request, rest.substr(0, rest.size() - kReportSuffix.size()));
     }
-    const WebAsset* asset = find_web_asset(path);
+    const bool file = is_file(path);
     const bool catalogue = path == "/" || path == "/games" || path == "/games/";
     const bool game = under_games && !rest.empty();
-    const bool other_asset = path == kLogoPngPath || path == kSearchKeyPath ||
-                             path == "/robots.txt" || path == "/sitemap.xml";
     if (!is_read(request)) {
-      if (!asset && !catalogue && !game && !other_asset) return std::nullopt;
-      action = asset || other_asset ? "web_asset" : catalogue ? "catalogue_page" : "game_page";
+      if (!file && !catalogue && !game) return std::nullopt;
+      action = file ? "web_asset" : catalogue ? "catalogue_page" : "game_page";
       return use_get();
     }
-    if (asset || other_asset) {
+    if (file) {
       action = "web_asset";
-      ServiceReply reply =
-          asset ? web_reply(200, asset->content_type, std::string(asset->body), WebCaching::Shared)
-          : path == kLogoPngPath   ? web_reply(200, "image/png", web_logo_png(), WebCaching::Shared)
-          : path == kSearchKeyPath ? search_key_reply(request)
-          : path == "/robots.txt"  ? robots_reply(context)
-                                   : sitemap_reply(context);
-      return conditional_reply(std::move(reply), request.if_none_match);
+      return conditional_reply(file_reply(context, request), request.if_none_match);
     }
     if (catalogue) {
       action = "catalogue_page";

@@ -44,6 +44,7 @@ TEST_P(AddressCase, StoresHoldingCaseVariantsStillOpen) {
       "DROP INDEX users_email_nocase;"
       "ALTER TABLE users DROP COLUMN blocked;"
       "DROP TABLE removed_codes;"
+      "DROP TABLE code_reports;"
       "INSERT INTO users (id, email, created_at, last_mail_at) VALUES "
       "(1, 'Twice@example.com', 1, 1), (2, 'twice@example.com', 2, 2)");
   set_schema_version(2);

@@ -111,11 +111,14 @@ TEST_F(MalformedRequest, EscapesAndPlusDecodeBeforeChecks) {
 
 TEST_F(MalformedRequest, OtherPathsAndMethodsAreRefused) {
   EXPECT_EQ(get("/health").status, 200);
+  // The protocol's path refuses a GET as the app reads it; any other path gets the web pages'
+  // 404 page.
   for (const char* target : {"/index.php", "/work.php", "/work.php?Action=GetList", "/admin"}) {
     const Reply reply = get(target);
     EXPECT_GE(reply.status, 400) << target;
     EXPECT_LT(reply.status, 500) << target;
-    EXPECT_TRUE(reply.json.contains("default")) << target;
+    const bool protocol = std::string(target).rfind("/work.php", 0) == 0;
+    EXPECT_EQ(reply.json.contains("default"), protocol) << target;
   }
   // Chunked bodies count against the same limit. A client that keeps sending past it may see
   // its connection closed rather than the refusal; either way the service goes on.

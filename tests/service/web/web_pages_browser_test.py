@@ -404,6 +404,17 @@ def check_every_width(browser, service, pages):
         for path in pages:
             browser.open(service.base + path)
             browser.fits_width("%s at %d px" % (path, width))
+    # A reader who sets a larger font gets it everywhere, and still no sideways scroll.
+    browser.size(*NARROW)
+    for path in pages:
+        browser.open(service.base + path)
+        sizes = browser.run(
+            "const size = () => parseFloat(getComputedStyle(document.querySelector('main h1'))"
+            ".fontSize);"
+            "const before = size(); document.documentElement.style.fontSize = '150%';"
+            "return [before, size()];")
+        check(abs(sizes[1] - 1.5 * sizes[0]) < 0.5, "%s keeps its font size: %r" % (path, sizes))
+        browser.fits_width("%s at 320 px with a 150 %% font" % path)
 
 
 def check_accessibility(browser, service, pages, axe_source):
