@@ -248,7 +248,8 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
     if (report) {
       action = "code_report";
       if (request.method != "POST") {
-        ServiceReply refused = ServiceReply::refusal(405, "use POST");
+        ServiceReply refused =
+            message_page(405, "Not a page", "Codes are reported with their button.", "/");
         refused.headers.emplace_back("Allow", "POST");
         return refused;
       }

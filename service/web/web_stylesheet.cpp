@@ -164,6 +164,7 @@ a.row:focus {
   border-radius: 999px;
   max-width: 100%;
   overflow-wrap: anywhere;
+  text-align: left;
 }
 .count,
 .promo {

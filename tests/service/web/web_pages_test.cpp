@@ -363,6 +363,11 @@ TEST_F(WebPages, EveryGetBesideTheProtocolIsAnsweredWithAPage) {
         << c.target;
     EXPECT_EQ(tag(page.body, "name", "robots"), "noindex") << c.target;
   }
+  // The report button's address takes only its POST, and says so as a page too.
+  const Page report = fetch("/games/101/report");
+  EXPECT_EQ(report.status, 405);
+  EXPECT_EQ(report.header("Allow"), "POST");
+  EXPECT_EQ(report.header("Content-Type"), "text/html; charset=utf-8");
   // The protocol's own answers stay JSON.
   httplib::Client client("127.0.0.1", port);
   const auto posted = client.Post("/nothing", "x=1", "application/x-www-form-urlencoded");
