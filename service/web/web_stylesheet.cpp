@@ -138,9 +138,9 @@ a.row:hover,
 a.row:focus {
   border-color: #ffa040;
 }
-/* On a narrow screen the kind and count go under the name rather than squeeze it. */
+/* The kind and count go under a name that does not fit beside them, rather than squeeze it. */
 .name {
-  flex: 1 1 10rem;
+  flex: 1 1 auto;
   min-width: 0;
   font-weight: bold;
   overflow-wrap: break-word;
