@@ -102,7 +102,7 @@ std::string game_page(const CatalogueEntry& game, const std::vector<CodeStore::L
                game_path(game.id, view.order, true) + "\">Show all " +
                std::to_string(shown.size()) + " codes</a></p>\n";
   }
-  content += "<p class=\"note\" id=\"announce\" role=\"status\"></p>\n";
+  content += "<p class=\"unseen\" id=\"announce\" role=\"status\"></p>\n";
   return page_frame(game.name, content, PageScript::Linked, meta);
 }
 

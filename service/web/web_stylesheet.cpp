@@ -27,6 +27,16 @@ a {
 [hidden] {
   display: none !important;
 }
+/* Read out by screen readers, not shown. */
+.unseen {
+  position: absolute;
+  width: 1px;
+  height: 1px;
+  margin: -1px;
+  overflow: hidden;
+  clip-path: inset(50%);
+  white-space: nowrap;
+}
 .bar {
   /* The brand lines up with the page's content at any width. */
   padding: 0 max(0px, calc((100% - 44rem) / 2));

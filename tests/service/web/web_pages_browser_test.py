@@ -510,6 +510,10 @@ def check_game_page(browser, service, shots):
     check(button.is_displayed(), "no copy button where the Clipboard API is there")
     button.click()
     browser.wait(lambda: button.text == "Copied", "the button saying Copied")
+    announce = browser.driver.find_element(By.ID, "announce")
+    check(announce.get_attribute("role") == "status", "Copied is not in a live region")
+    browser.wait(lambda: announce.get_attribute("textContent") == "Copied",
+                 "Copied said to screen readers")
     clipboard = browser.driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
         "navigator.clipboard.readText().then(done, (error) => done('error: ' + error));")
