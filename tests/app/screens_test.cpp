@@ -158,8 +158,9 @@ TEST_F(ScreensTest, SearchFiltersTheCatalogueAndAnEmptyAnswerClearsIt) {
 // A catalogue of names in several scripts, searched through the search button's dialog.
 class SearchTest : public AppTest {
  protected:
-  static constexpr const char* names[] = {"Café Été", "Cafe Ete", "Straße Racer", "ＳＴＡＲ Quest",
-                                          "Moss & Mortar"};
+  static constexpr const char* names[] = {"Café Été",      "Cafe Ete",      "Straße Racer",
+                                          "ＳＴＡＲ Quest", "Moss & Mortar", "ガンダム Wars",
+                                          "カンタム Park"};
   void SetUp() override {
     AppTest::SetUp();
     std::string rows;
@@ -202,6 +203,9 @@ TEST_F(SearchTest, LetterCaseAndAccentsFoldByUnicodeRules) {
       {"STRASSE", {"Straße Racer"}},
       {"star", {"ＳＴＡＲ Quest"}},  // full-width letters are the letters they stand for
       {"MOSS &", {"Moss & Mortar"}},
+      // Voiced kana marks are no accents: カンタム is not ガンダム.
+      {"カンタム", {"カンタム Park"}},
+      {"ガンダム", {"ガンダム Wars"}},
   };
   for (const Case& c : cases) {
     search(c.search);
