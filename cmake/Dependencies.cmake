@@ -35,6 +35,13 @@ function(codeswap_test_program name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software;CODESWAP_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
+  # One CTest entry per suite (see ListSuites.cmake): a process per test would start the program
+  # and load its art hundreds of times over.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(environment "SDL_VIDEODRIVER=dummy|SDL_AUDIODRIVER=dummy|SDL_RENDER_DRIVER=software|CODESWAP_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets|CODESWAP_ART_CACHE=${CMAKE_BINARY_DIR}/art-cache")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites}
+            -D ENVIRONMENT=${environment} -P ${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites})
 endfunction()
