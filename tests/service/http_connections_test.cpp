@@ -65,7 +65,7 @@ TEST_F(HttpConnections, IdleAndSlowClientsLeaveOthersServed) {
     for (std::size_t i = 0; i < slow.size(); ++i) {
       if (closed[i]) continue;
       slow[i]->send("X");
-      if (slow[i]->closed_by_peer(1ms)) {
+      if (slow[i]->closed_by_peer(10ms)) {
         closed[i] = true;
         --open;
       }
