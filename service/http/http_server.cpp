@@ -59,6 +59,18 @@ std::optional<std::string> parse_address(std::string_view text) {
   return address_text(address);
 }
 
+// Every X-Forwarded-For field in order, as one list: a proxy may add its own field after the
+// client's instead of extending it, and the client's must not be taken for the proxy's.
+std::string forwarded_for(const http::request<http::string_body>& message) {
+  std::string list;
+  const auto fields = message.equal_range("X-Forwarded-For");
+  for (auto it = fields.first; it != fields.second; ++it) {
+    if (!list.empty()) list += ',';
+    list.append(it->value().data(), it->value().size());
+  }
+  return list;
+}
+
 }  // namespace
 
 class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
@@ -154,7 +166,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     request.path = std::string(target.substr(0, question));
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
-    request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
+    request.client = server_.client_of(peer_, forwarded_for(message));
     request.if_none_match = std::string(message[http::field::if_none_match]);
     request.body = std::move(message.body());
     method_ = request.method;
