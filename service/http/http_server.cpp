@@ -1,5 +1,9 @@
 #include "service/http/http_server.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -259,11 +263,13 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may
     keep_running_.emplace_back(loops_.back()->get_executor());
   }
   acceptor_.emplace(*loops_.front());
+  spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 HttpServer::~HttpServer() {
   stop();
   workers_.join();
+  if (spare_descriptor_ >= 0) ::close(spare_descriptor_);
 }
 
 ServiceReply HttpServer::answer(const HttpRequest& request) const {
@@ -322,8 +328,15 @@ void HttpServer::accept_next() {
   net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
   acceptor_->async_accept(loop, [this, &loop](boost::system::error_code error, tcp::socket socket) {
     if (error == net::error::operation_aborted || !acceptor_->is_open()) return;
+    if (error == net::error::no_descriptors || error == net::error::no_buffer_space ||
+        error == boost::system::errc::too_many_files_open_in_system) {
+      // Out of descriptors: the waiting client is told at once, and the listener moves on to the
+      // next one instead of trying this one again and again.
+      if (shed_waiting_connection()) return accept_next();
+    }
+    if (error == net::error::connection_aborted) return accept_next();
     if (error) {
-      // Out of descriptors, most likely: wait a moment instead of spinning.
+      // Nothing could be shed (or another failure): wait a moment instead of spinning.
       auto timer = std::make_shared<net::steady_timer>(*loops_.front(), kAcceptRetry);
       timer->async_wait([this, timer](boost::system::error_code) { accept_next(); });
       return;
@@ -341,6 +354,15 @@ void HttpServer::accept_next() {
     }
     accept_next();
   });
+}
+
+bool HttpServer::shed_waiting_connection() {
+  if (spare_descriptor_ < 0) return false;
+  ::close(spare_descriptor_);
+  const int waiting = ::accept4(acceptor_->native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (waiting >= 0) ::close(waiting);
+  spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  return waiting >= 0;
 }
 
 bool HttpServer::admit(const std::string& peer) {

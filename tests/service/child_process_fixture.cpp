@@ -14,7 +14,7 @@
 namespace codeswap {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& log_file,
-                           std::optional<rlim_t> soft_files) {
+                           std::optional<rlimit> files) {
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -26,12 +26,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
   }
-  if (soft_files) {
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = *soft_files;
-    setrlimit(RLIMIT_NOFILE, &files);
-  }
+  if (files) setrlimit(RLIMIT_NOFILE, &*files);
   execv(args[0], args.data());
   _exit(127);
 }

@@ -15,10 +15,10 @@ namespace codeswap {
 class ChildProcess {
  public:
   // Starts `argv` (argv[0] a path) with standard output and error appended to `log_file`.
-  // `soft_files`, when set, is the soft descriptor limit it starts with, as a shell's `ulimit
-  // -Sn` would leave it.
+  // `files`, when set, is the descriptor limit it starts with (soft and hard), as `ulimit -n`
+  // in a shell or systemd's LimitNOFILE would leave it.
   ChildProcess(const std::vector<std::string>& argv, const std::string& log_file,
-               std::optional<rlim_t> soft_files = std::nullopt);
+               std::optional<rlimit> files = std::nullopt);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -166,6 +166,22 @@ TEST_F(HttpConnections, BadHeadsAndFramingAreRefused) {
   }
 }
 
+TEST_F(HttpConnections, ConnectionsInAllAreCapped) {
+  restart([](ServiceConfig& c) { c.max_connections = 6; });
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(port, source(i)));
+  for (auto& client : held) {
+    ASSERT_TRUE(client->send(kHealth));
+    ASSERT_EQ(client->read_replies(1).size(), 1u);
+  }
+  RawClient extra(port, "127.0.2.20");
+  EXPECT_TRUE(extra.closed_by_peer(5s));
+  for (auto& client : held) {
+    ASSERT_TRUE(client->send(kHealth));
+    EXPECT_EQ(client->read_replies(1).size(), 1u);
+  }
+}
+
 TEST_F(HttpConnections, ConnectionsPerClientAddressAreCapped) {
   restart([](ServiceConfig& c) { c.max_connections_per_client = 4; });
   std::vector<std::unique_ptr<RawClient>> held;
