@@ -328,7 +328,7 @@ void HttpServer::accept_next() {
   net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
   acceptor_->async_accept(loop, [this, &loop](boost::system::error_code error, tcp::socket socket) {
     if (error == net::error::operation_aborted || !acceptor_->is_open()) return;
-    if (error == net::error::no_descriptors || error == net::error::no_buffer_space ||
+    if (error == net::error::no_descriptors ||
         error == boost::system::errc::too_many_files_open_in_system) {
       // Out of descriptors: the waiting client is told at once, and the listener moves on to the
       // next one instead of trying this one again and again.
