@@ -2,7 +2,7 @@
 // the client is the nearest address that is not one of our proxies, so a field or an address a
 // player wrote themselves never passes for theirs.
 
-#include "tests/service/haproxy_fixture.h"
+#include "tests/service/load_balancer_fixture.h"
 #include "tests/service/raw_client_fixture.h"
 #include "tests/service/service_fixture.h"
 
@@ -58,38 +58,54 @@ TEST_F(ForwardedClient, TheNearestUntrustedAddressOfEveryFieldIsTheClient) {
   }
 }
 
-// Through a real HAProxy, which adds its own field after the one the client sent: an address a
-// client writes in never buys it more mails, and each client keeps its own limit.
-TEST_F(ForwardedClient, BehindHaproxyAForgedAddressBuysNoMoreMail) {
+// Through a real HAProxy, which adds its own field after the one the client sent, and a real
+// nginx, which merges them into one: an address a client writes in never buys it more mails,
+// and each client keeps its own limit.
+TEST_F(ForwardedClient, BehindALoadBalancerAForgedAddressBuysNoMoreMail) {
   stop();
   config.mail_limit_per_client = 2;
   start();
-  const Haproxy proxy(folder / "haproxy", port);
-  ASSERT_TRUE(proxy.up()) << read_file(folder / "haproxy" / "haproxy.log");
   struct Case {
-    const char* source;
-    const char* forged;
-    int status;
+    LoadBalancer::Kind kind;
+    const char* name;
+    const char* client;
+    const char* other_client;
   };
-  const Case cases[] = {
-      {"127.0.5.5", "203.0.113.1", 200}, {"127.0.5.5", "203.0.113.2", 200},
-      {"127.0.5.5", "203.0.113.3", 429}, {"127.0.5.5", "127.0.5.6", 429},
-      {"127.0.5.6", "203.0.113.4", 200},
+  const Case balancers[] = {
+      {LoadBalancer::Kind::Haproxy, "haproxy", "127.0.5.5", "127.0.5.6"},
+      {LoadBalancer::Kind::Nginx, "nginx", "127.0.6.5", "127.0.6.6"},
   };
   int mail = 0;
-  for (const auto& c : cases) {
-    RawClient client(proxy.port(), c.source);
-    const std::string body = check_email_body("p" + std::to_string(++mail) + "@example.com");
-    ASSERT_TRUE(client.send(raw_post(body, std::string("X-Forwarded-For: ") + c.forged + "\r\n")));
-    const auto replies = client.read_replies(1);
-    ASSERT_EQ(replies.size(), 1u) << c.source << " " << c.forged;
-    EXPECT_EQ(replies[0].status, c.status)
-        << c.source << " " << c.forged << ": " << replies[0].body;
+  for (const auto& balancer : balancers) {
+    const LoadBalancer proxy(balancer.kind, folder / balancer.name, port);
+    ASSERT_TRUE(proxy.up()) << balancer.name << ": " << proxy.log();
+    struct Step {
+      const char* source;
+      std::string forged;
+      int status;
+    };
+    const Step steps[] = {
+        {balancer.client, "X-Forwarded-For: 203.0.113.1\r\n", 200},
+        {balancer.client, "X-Forwarded-For: 203.0.113.2, 203.0.113.3\r\n", 200},
+        {balancer.client, "X-Forwarded-For: 203.0.113.4\r\nX-Forwarded-For: 203.0.113.5\r\n", 429},
+        {balancer.client, std::string("X-Forwarded-For: ") + balancer.other_client + "\r\n", 429},
+        {balancer.other_client, "X-Forwarded-For: 203.0.113.6\r\n", 200},
+    };
+    for (const auto& step : steps) {
+      RawClient client(proxy.port(), step.source);
+      const std::string body = check_email_body("p" + std::to_string(++mail) + "@example.com");
+      ASSERT_TRUE(client.send(raw_post(body, step.forged)));
+      const auto replies = client.read_replies(1);
+      ASSERT_EQ(replies.size(), 1u) << balancer.name << " " << step.source << " " << step.forged;
+      EXPECT_EQ(replies[0].status, step.status)
+          << balancer.name << " " << step.source << " " << step.forged << ": " << replies[0].body;
+    }
+    const std::string text = log.str();
+    EXPECT_NE(text.find(std::string(balancer.client) + " POST /work.php 429"), std::string::npos)
+        << text;
   }
-  EXPECT_EQ(outbox().size(), 3u);
-  const std::string text = log.str();
-  EXPECT_NE(text.find("127.0.5.5 POST /work.php 429"), std::string::npos) << text;
-  EXPECT_EQ(text.find("203.0.113."), std::string::npos) << text;
+  EXPECT_EQ(outbox().size(), 6u);
+  EXPECT_EQ(log.str().find("203.0.113."), std::string::npos) << log.str();
 }
 
 }  // namespace
