@@ -69,4 +69,9 @@ bool RequestLimits::post(const std::string& client, const std::string& email) {
       {{kPostPerClient, client}, {kPostPerNetwork, network}, {kPostPerAddress, address}}, nullptr);
 }
 
+bool RequestLimits::report(const std::string& client) {
+  return buckets_->charge_all({{kPostPerClient, client}, {kPostPerNetwork, client_network(client)}},
+                              nullptr);
+}
+
 }  // namespace codeswap

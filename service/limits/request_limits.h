@@ -28,6 +28,9 @@ class RequestLimits {
   // client's, its network's and the address's buckets, only when all three have room. Only a
   // checked post is counted, so a flood of wrong passes fills no bucket and no table of keys.
   bool post(const std::string& client, const std::string& email);
+  // A web page's "does not work" report from `client`: a write without an account, counted in
+  // the client's and its network's post buckets, only when both have room.
+  bool report(const std::string& client);
 
  private:
   std::unique_ptr<LimitBuckets> buckets_;

@@ -146,7 +146,7 @@ ServiceReply report_reply(ServiceContext& context, const HttpRequest& request,
     return message_page(400, "Not sent", "The report names no code.", back);
   }
   // A report is a write like a post, limited per client and network the same way.
-  if (!context.limits.post_from(request.client)) {
+  if (!context.limits.report(request.client)) {
     return message_page(429, "Too many reports", "Try again in a while.", back);
   }
   const auto result = context.codes.report(*game_id, *code_id, client_network(request.client),
