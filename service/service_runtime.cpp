@@ -104,13 +104,9 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   http.max_connections_per_client = config_.max_connections_per_client;
   http.trusted_proxies = {config_.trusted_proxies.begin(), config_.trusted_proxies.end()};
   auto healthy = [this] {
-    try {
-      auto connection = pool_->acquire();
-      auto query = connection->query("SELECT 1");
-      return query.next();
-    } catch (const std::exception&) {
-      return false;
-    }
+    auto connection = pool_->acquire();
+    auto query = connection->query("SELECT 1");
+    return query.next();
   };
   HttpServer::Logger access_log;
   if (config_.access_log) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "service/actions/action_checks.h"
+#include "service/handler_failure.h"
 #include "service/secret_token.h"
 #include "service/text/field_rules.h"
 
@@ -75,7 +76,7 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
     try {
       accounts.withdraw_validation_mail(record);
     } catch (const std::exception& error) {
-      log.line(std::string("error: withdrawing a failed mail: ") + error.what());
+      log.line("error: withdrawing a failed mail: " + error_text_for_log(error.what()));
     }
   };
   const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "service/handler_failure.h"
 #include "service/secret_token.h"
 #include "service/text/form_body.h"
 #include "service/web/html_escape.h"
@@ -68,8 +69,7 @@ ServiceReply validation_form_page(ServiceContext& context, const std::string& to
         context.accounts.look_up_validation_link(secret_hash(token), context.clock.now_seconds());
     if (auto refused = unusable_link(kind)) return *refused;
   } catch (const std::exception& error) {
-    context.log.line(std::string("error: validate: ") + error.what());
-    context.metrics.count_store_error();
+    report_handler_failure(context.log, context.metrics, "validate", error);
     return unavailable();
   }
   return page(200, "Confirm your address",
@@ -93,8 +93,7 @@ ServiceReply validation_page(ServiceContext& context, std::string_view form_body
                 paragraph("Go back to the app within " + std::to_string(window) +
                           " minutes to finish: it will pick up the confirmation by itself."));
   } catch (const std::exception& error) {
-    context.log.line(std::string("error: validate: ") + error.what());
-    context.metrics.count_store_error();
+    report_handler_failure(context.log, context.metrics, "validate", error);
     return unavailable();
   }
 }

@@ -9,6 +9,7 @@
 #include "service/actions/get_list_action.h"
 #include "service/actions/list_friend_codes_action.h"
 #include "service/actions/post_your_key_action.h"
+#include "service/handler_failure.h"
 
 namespace codeswap {
 
@@ -47,8 +48,7 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
   try {
     return action(context, ActionRequest{*form, client});
   } catch (const std::exception& error) {
-    context.log.line(std::string("error: ") + name + ": " + error.what());
-    context.metrics.count_store_error();
+    report_handler_failure(context.log, context.metrics, name, error);
     return ServiceReply::refusal(503, "unavailable");
   }
 }
