@@ -26,7 +26,8 @@ constexpr int kMailWorkers = 4;
 
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
-  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
+  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password,
+                    std::chrono::milliseconds(config.smtp_timeout_milliseconds)};
   return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log),
                                      std::chrono::milliseconds(config.smtp_wait_milliseconds));
 }

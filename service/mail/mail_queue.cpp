@@ -1,10 +1,14 @@
 #include "service/mail/mail_queue.h"
 
+#include <algorithm>
+
 namespace codeswap {
 
 MailQueue::MailQueue(std::unique_ptr<Mailer> target, std::chrono::milliseconds wait,
-                     std::size_t capacity)
-    : target_(std::move(target)), wait_(wait), capacity_(capacity), worker_([this] { run(); }) {}
+                     std::size_t capacity, int senders)
+    : target_(std::move(target)), wait_(wait), capacity_(capacity) {
+  for (int i = 0; i < std::max(1, senders); ++i) senders_.emplace_back([this] { run(); });
+}
 
 MailQueue::~MailQueue() {
   {
@@ -12,7 +16,7 @@ MailQueue::~MailQueue() {
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  for (auto& sender : senders_) sender.join();
 }
 
 bool MailQueue::enqueue(const MailMessage& message, std::shared_ptr<Result> result) {
