@@ -4,6 +4,7 @@
 
 #include "service/actions/action_checks.h"
 #include "service/handler_failure.h"
+#include "service/limits/client_network.h"
 #include "service/secret_token.h"
 #include "service/text/field_rules.h"
 
@@ -80,7 +81,8 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
     }
   };
   const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,
-                                           config.pass_window_minutes, now);
+                                           config.pass_window_minutes,
+                                           MailAsk{now, client_network_label(request.client)});
   if (context.mailer.deliver(mail, withdraw) == Mailer::Delivery::Failed) {
     withdraw();
     return ServiceReply::refusal(503, "mail unavailable");

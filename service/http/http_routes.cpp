@@ -52,7 +52,7 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
   }
   if (request.path == "/validate" && request.method == "POST") {
     action = "validate";
-    return validation_page(context, request.body);
+    return validation_page(context, request);
   }
   if (request.path == "/health" && is_read(request)) {
     action = "health";

@@ -162,7 +162,8 @@ class HangingSmtpServer {
 
 MailMessage sample_mail() {
   return validation_mail("noreply@example.org", "player@example.com",
-                         "http://127.0.0.1:8080/validate?token=abc", 48, 30, 1'700'000'000);
+                         "http://127.0.0.1:8080/validate?token=abc", 48, 30,
+                         MailAsk{1'700'000'000, "198.51.100.x"});
 }
 
 TEST(SmtpMailer, DeliversTheMessageToItsRecipient) {
