@@ -1,13 +1,53 @@
 // A request whose handler fails: answered 503, and the log says which action failed and why in
 // one line that holds no value of the request, and /metrics counts it.
 
+#include "service/handler_failure.h"
+
 #include <regex>
 #include <sstream>
 
+#include "service/store/store_error.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
 namespace {
+
+// Which count a failure moves, and what of its text reaches the log.
+TEST(HandlerFailureReport, CountsByCauseAndLogsOneEscapedLine) {
+  struct Case {
+    const char* what;
+    bool from_store;
+    std::string text;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"a store error", true, "database is locked", "error: GetList: store: database is locked"},
+      {"detail lines", true, "ERROR:  duplicate key\nDETAIL:  Key (email)=(ann@example.com)",
+       "error: GetList: store: ERROR:  duplicate key"},
+      {"a fault of the service", false, "vector::at", "error: GetList: vector::at"},
+      {"control bytes and bytes past ASCII", false, "bad\x1b[2J \xc3\xa9\\ \r more",
+       "error: GetList: bad\\x1b[2J \\xc3\\xa9\\x5c"},
+      {"no text", false, "", "error: GetList: (no message)"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    ServiceLog log(&out);
+    ServiceMetrics metrics;
+    if (c.from_store) {
+      report_handler_failure(log, metrics, "GetList", StoreError(c.text));
+    } else {
+      report_handler_failure(log, metrics, "GetList", std::runtime_error(c.text));
+    }
+    const std::string line = out.str();
+    EXPECT_EQ(line.substr(line.find(' ') + 1), c.logged + "\n") << c.what;
+    const std::string shown = metrics.render(0, 0);
+    EXPECT_NE(shown.find(c.from_store ? "\ncodeswap_store_errors_total 1\n"
+                                      : "\ncodeswap_handler_errors_total 1\n"),
+              std::string::npos)
+        << c.what << "\n"
+        << shown;
+  }
+}
 
 class HandlerFailure : public OnEveryStore<> {
  protected:
