@@ -83,7 +83,11 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
   const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,
                                            config.pass_window_minutes,
                                            MailAsk{now, client_network_label(request.client)});
-  if (context.mailer.deliver(mail, withdraw) == Mailer::Delivery::Failed) {
+  // The wait counts from the request's arrival: one that queued behind other CheckEmails for a
+  // mail worker waits only what is left of it.
+  const auto answer_by =
+      request.received + std::chrono::milliseconds(config.smtp_wait_milliseconds);
+  if (context.mailer.deliver(mail, withdraw, answer_by) == Mailer::Delivery::Failed) {
     withdraw();
     return ServiceReply::refusal(503, "mail unavailable");
   }

@@ -28,8 +28,9 @@ Action find_action(const std::string& name) {
 
 }  // namespace
 
-ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client, std::string* action_name) {
+ServiceReply handle_work_request(ServiceContext& context, const HttpRequest& request,
+                                 std::string* action_name) {
+  const std::string_view body = request.body;
   if (body.size() > context.config.max_body_bytes) {
     return ServiceReply::refusal(413, "body too large");
   }
@@ -46,7 +47,7 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
     return ServiceReply::refusal(403, "bad digest");
   }
   try {
-    return action(context, ActionRequest{*form, client});
+    return action(context, ActionRequest{*form, request.client, request.received});
   } catch (const std::exception& error) {
     report_handler_failure(context.log, context.metrics, name, error);
     return ServiceReply::refusal(503, "unavailable");

@@ -31,13 +31,14 @@ bool MailQueue::send(const MailMessage& message) {
   return enqueue(message, nullptr);
 }
 
-Mailer::Delivery MailQueue::deliver(const MailMessage& message,
-                                    std::function<void()> failed_later) {
+Mailer::Delivery MailQueue::deliver(const MailMessage& message, std::function<void()> failed_later,
+                                    std::chrono::steady_clock::time_point answer_by) {
   auto result = std::make_shared<Result>();
   result->failed_later = std::move(failed_later);
+  const auto until = std::min(std::chrono::steady_clock::now() + wait_, answer_by);
   std::unique_lock lock(mutex_);
   if (!enqueue(message, result)) return Delivery::Failed;
-  finished_.wait_for(lock, wait_, [&] { return result->delivered.has_value(); });
+  finished_.wait_until(lock, until, [&] { return result->delivered.has_value(); });
   if (result->delivered) return *result->delivered ? Delivery::Sent : Delivery::Failed;
   result->waited_for = false;
   return Delivery::Pending;

@@ -27,7 +27,10 @@ class MailQueue : public Mailer {
 
   // Queues the mail without waiting; false when the queue is full.
   bool send(const MailMessage& message) override;
-  Delivery deliver(const MailMessage& message, std::function<void()> failed_later) override;
+  // Waits for the result until `wait` has passed or `answer_by`, whichever comes first.
+  Delivery deliver(const MailMessage& message, std::function<void()> failed_later,
+                   std::chrono::steady_clock::time_point answer_by =
+                       std::chrono::steady_clock::time_point::max()) override;
 
  private:
   struct Result {
