@@ -246,6 +246,12 @@ TEST_P(ValidationPath, ThePageAndTheMailSayWhoAskedWhenAndFromWhere) {
                     "If you did not, close this page: nothing changes.")}) {
     EXPECT_NE(page.body.find(said), std::string::npos) << said << "\n" << page.body;
   }
+  // A link mailed by an older build has no time with it: its page says what it knows.
+  open_store()->execute("UPDATE validation_tokens SET asked_at = 0");
+  EXPECT_NE(get(link_target(outbox().at(0)))
+                .body.find("The mail was asked for from the network "
+                           "127.1.2.x."),
+            std::string::npos);
 }
 
 // Another site's page can post a form here, or fetch without reading the answer: the browser
