@@ -172,8 +172,7 @@ AccountStore::LinkView AccountStore::view_validation_link(const std::string& tok
       return view;
     }
   }
-  // An empty hash is a window whose link is not known (opened by an older build).
-  if (token_hash.empty()) return view;
+  // Windows opened by an older build hold no link's hash, so none is found here.
   auto query = connection->query(
       "SELECT open_until, client FROM pass_windows WHERE link_hash = ?1 AND open_until > ?2");
   query.bind(1, token_hash).bind(2, now);
