@@ -2,10 +2,28 @@
 
 #include <regex>
 
+#include "service/actions/validation_page.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
 namespace {
+
+// The origin a browser names for pages under --public-url, as the confirm button's POST is
+// compared with it.
+TEST(PublicOrigin, IsSchemeHostAndPortWithoutDefaultPortOrPath) {
+  struct Case {
+    const char* url;
+    const char* origin;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"https://Codes.Example.org:443/base", "https://codes.example.org"},
+      {"http://codes.example.org:80/", "http://codes.example.org"},
+      {"https://codes.example.org:8443?x", "https://codes.example.org:8443"},
+      {"http://[::1]:8080/a/b", "http://[::1]:8080"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(url_origin(c.url), c.origin) << c.url;
+}
 
 class ValidationPath : public OnEveryStore<> {};
 
