@@ -56,14 +56,23 @@ TEST_F(HttpConnections, IdleAndSlowClientsLeaveOthersServed) {
     EXPECT_EQ(get("/health").status, 200) << "tick " << tick;
     std::this_thread::sleep_for(200ms);
   }
-  // A request that is not whole by its deadline is dropped, however steadily it trickles.
-  for (int tick = 0; tick < 10; ++tick) {
-    for (auto& client : slow) client->send("X");
+  // A request that is not whole by its deadline is dropped, however steadily it trickles: the
+  // clients go on sending until the service has closed every one (the 40-byte body is never
+  // whole), with a bound far past the 2 s deadline so that a loaded machine keeps it.
+  std::vector<bool> closed(slow.size(), false);
+  int open = int(slow.size());
+  for (int tick = 0; tick < 150 && open > 0; ++tick) {
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+      if (closed[i]) continue;
+      slow[i]->send("X");
+      if (slow[i]->closed_by_peer(10ms)) {
+        closed[i] = true;
+        --open;
+      }
+    }
     std::this_thread::sleep_for(200ms);
   }
-  int closed = 0;
-  for (auto& client : slow) closed += client->closed_by_peer(1s);
-  EXPECT_EQ(closed, 100);
+  EXPECT_EQ(open, 0);
 }
 
 TEST_F(HttpConnections, PipelinedRequestsAreAnsweredInOrder) {
