@@ -100,13 +100,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::windowed(const AssetStore& assets,
   r->screen_ = SDL_CreateTexture(r->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!r->screen_) return nullptr;
   SDL_SetTextureScaleMode(r->screen_, SDL_ScaleModeLinear);
+  SDL_AddEventWatch(&SdlRenderer::watch_window, r.get());
   return r;
 }
 
+// A window that was uncovered, resized or restored shows its last frame again, even when the
+// next frame draws nothing new; a lost device draws the next frame whole.
+int SdlRenderer::watch_window(void* self, SDL_Event* e) {
+  SdlRenderer* r = static_cast<SdlRenderer*>(self);
+  if (e->type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e->window.windowID) == r->window_)
+    r->must_present_ = true;
+  if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+    r->must_draw_ = true;
+  return 0;
+}
+
 SdlRenderer::~SdlRenderer() {
+  if (window_) SDL_DelEventWatch(&SdlRenderer::watch_window, this);
   for (auto& [k, t] : frames_) SDL_DestroyTexture(t);
   for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : retired_) SDL_DestroyTexture(t);
   if (screen_) SDL_DestroyTexture(screen_);
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -198,16 +212,59 @@ SdlRenderer::LineTexture SdlRenderer::line_texture(int font, const std::string& 
   return t;
 }
 
-void SdlRenderer::apply_blend(SDL_Texture* texture) {
-  const SDL_BlendMode mode = blend() == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+void SdlRenderer::apply_blend(SDL_Texture* texture, const FrameCommand& state) {
+  const SDL_BlendMode mode =
+      state.blend == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (texture) {
     SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureScaleMode(texture, texture_filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture, state.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawBlendMode(sdl_, mode);
 }
 
-void SdlRenderer::image(const ImageDraw& d) {
+void SdlRenderer::issue(FrameCommand c) {
+  c.blend = blend();
+  c.filter = texture_filter();
+  c.effect = effect();
+  c.alpha = alpha();
+  if (in_frame_)
+    recording_.push_back(std::move(c));
+  else
+    run(c);
+}
+
+void SdlRenderer::run(const FrameCommand& c) {
+  if (const ImageDraw* d = std::get_if<ImageDraw>(&c.call))
+    run_image(*d, c);
+  else if (const TextStep* t = std::get_if<TextStep>(&c.call))
+    run_text(t->draw, t->layout, c);
+  else if (const ShapeDraw* s = std::get_if<ShapeDraw>(&c.call))
+    run_shape(*s, c);
+  else
+    run_target(std::get<TargetStep>(c.call), c);
+}
+
+void SdlRenderer::image(const ImageDraw& d) { issue(FrameCommand{d}); }
+
+void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
+  if (d.alpha <= 0) return;  // measuring only: no line texture is made
+  issue(FrameCommand{TextStep{d, layout}});
+}
+
+void SdlRenderer::shape(const ShapeDraw& d) {
+  if (d.alpha <= 0) return;
+  issue(FrameCommand{d});
+}
+
+void SdlRenderer::effect_uniform(const std::string& name, std::vector<float> values) {
+  TargetStep s;
+  s.op = TargetStep::Op::uniform;
+  s.name = name;
+  s.values = std::move(values);
+  issue(FrameCommand{std::move(s)});
+}
+
+void SdlRenderer::run_image(const ImageDraw& d, const FrameCommand& state) {
   const ImageAsset* a = assets_.image(d.image);
   // An invisible draw (a list measuring its rows) changes no pixel: skip the texture work.
   SDL_Texture* t = d.alpha > 0 ? frame_texture(d.image, d.frame) : nullptr;
@@ -229,23 +286,23 @@ void SdlRenderer::image(const ImageDraw& d) {
   if (d.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (d.yscale < 0) flip |= SDL_FLIP_VERTICAL;
   if (t) {
-    apply_blend(t);
+    apply_blend(t, state);
     const SDL_Color c = to_sdl(d.tint, d.alpha * 1.0);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     // Angles are counterclockwise on screen; SDL turns clockwise.
     SDL_RenderCopyExF(sdl_, t, &src, &dst, -d.angle, &centre, static_cast<SDL_RendererFlip>(flip));
   }
-  if (effect() >= 0) {
-    const EffectAsset* e = assets_.effect(effect());
-    if (e && e->name == "shd_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h);
+  if (state.effect >= 0) {
+    const EffectAsset* e = assets_.effect(state.effect);
+    if (e && e->name == "shd_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h, state.alpha);
   }
 }
 
 // SDL_Renderer runs no custom fragment shaders, so effects are named overlays drawn over what
 // the effect covers. The scan-line effect darkens every third row, drifting with its "time"
 // uniform, at the strength of its "intensity" uniform (default 0.35).
-void SdlRenderer::scanlines_over(double x, double y, double w, double h) {
+void SdlRenderer::scanlines_over(double x, double y, double w, double h, double alpha) {
   const auto uniform = [this](const char* name, float fallback) {
     auto it = uniforms_.find(name);
     return it == uniforms_.end() || it->second.empty() ? fallback : it->second[0];
@@ -253,15 +310,15 @@ void SdlRenderer::scanlines_over(double x, double y, double w, double h) {
   const float intensity = uniform("intensity", 0.35f);
   const int offset = static_cast<int>(uniform("time", 0)) % 3;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, static_cast<Uint8>(std::clamp(intensity, 0.f, 1.f) * 255 * alpha()));
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0,
+                         static_cast<Uint8>(std::clamp(intensity, 0.f, 1.f) * 255 * alpha));
   for (double row = y + offset; row < y + h; row += 3) {
     SDL_FRect line{static_cast<float>(x), static_cast<float>(row), static_cast<float>(w), 1};
     SDL_RenderFillRectF(sdl_, &line);
   }
 }
 
-void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
-  if (d.alpha <= 0) return;  // measuring only: no line texture is made
+void SdlRenderer::run_text(const TextDraw& d, const TextLayout& layout, const FrameCommand& state) {
   const double block_h = layout.height;
   const double block_w = layout.width;
   double top = 0;
@@ -295,7 +352,7 @@ void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
     if (d.halign == HAlign::right) left = -line.width;
     const double y0 = top + static_cast<double>(i) * layout.separation + drawn.top, y1 = y0 + th;
     const double x0 = left, x1 = left + tw;
-    apply_blend(t);
+    apply_blend(t, state);
     SDL_Vertex v[4];
     const SDL_FPoint p0 = place(x0, y0), p1 = place(x1, y0), p2 = place(x1, y1), p3 = place(x0, y1);
     v[0] = vertex(p0.x, p0.y, colour_at(x0, y0), 0, 0);
@@ -307,9 +364,8 @@ void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
   }
 }
 
-void SdlRenderer::shape(const ShapeDraw& d) {
-  if (d.alpha <= 0) return;
-  apply_blend(nullptr);
+void SdlRenderer::run_shape(const ShapeDraw& d, const FrameCommand& state) {
+  apply_blend(nullptr, state);
   std::vector<SDL_Vertex> v;
   const SDL_Color c0 = to_sdl(d.colours[0], d.alpha), c1 = to_sdl(d.colours[1], d.alpha);
   switch (d.kind) {
@@ -368,24 +424,36 @@ int SdlRenderer::target_create(int w, int h) {
 
 bool SdlRenderer::target_exists(int id) const { return targets_.count(id) > 0; }
 
+SDL_Texture* SdlRenderer::target_texture(int id) const {
+  auto it = targets_.find(id);
+  if (it != targets_.end()) return it->second;
+  auto old = retired_.find(id);
+  return old == retired_.end() ? nullptr : old->second;
+}
+
 void SdlRenderer::target_free(int id) {
   auto it = targets_.find(id);
   if (it == targets_.end()) return;
   if (current_target_ == id) target_reset();
-  SDL_DestroyTexture(it->second);
+  if (in_frame_)
+    retired_[id] = it->second;
+  else
+    SDL_DestroyTexture(it->second);
   targets_.erase(it);
 }
 
 bool SdlRenderer::target_set(int id) {
-  auto it = targets_.find(id);
-  if (it == targets_.end()) return false;
-  if (SDL_SetRenderTarget(sdl_, it->second) != 0) return false;
+  if (!target_exists(id)) return false;
+  TargetStep s;
+  s.op = TargetStep::Op::set;
+  s.id = id;
+  issue(FrameCommand{s});
   current_target_ = id;
   return true;
 }
 
 void SdlRenderer::target_reset() {
-  SDL_SetRenderTarget(sdl_, screen_);
+  issue(FrameCommand{TargetStep{}});
   current_target_ = -1;
 }
 
@@ -394,25 +462,57 @@ void SdlRenderer::targets_lost() {
   for (auto& [id, t] : targets_) SDL_DestroyTexture(t);
   targets_.clear();
   current_target_ = -1;
+  must_draw_ = true;
 }
 
 void SdlRenderer::clear(int colour, double alpha) {
-  const SDL_Color c = to_sdl(colour, alpha);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(sdl_);
+  TargetStep s;
+  s.op = TargetStep::Op::clear;
+  s.colour = colour;
+  s.alpha = alpha;
+  issue(FrameCommand{s});
 }
 
 void SdlRenderer::draw_target_part(int id, double left, double top, double w, double h, double x,
                                    double y, double alpha) {
-  auto it = targets_.find(id);
-  if (it == targets_.end()) return;
-  apply_blend(it->second);
-  SDL_SetTextureColorMod(it->second, 255, 255, 255);
-  SDL_SetTextureAlphaMod(it->second, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255));
-  const SDL_Rect src{int(left), int(top), int(w), int(h)};
-  const SDL_FRect dst{float(x), float(y), float(w), float(h)};
-  SDL_RenderCopyF(sdl_, it->second, &src, &dst);
+  if (!target_exists(id)) return;
+  TargetStep s;
+  s.op = TargetStep::Op::draw_part;
+  s.id = id;
+  s.left = left, s.top = top, s.width = w, s.height = h, s.x = x, s.y = y, s.alpha = alpha;
+  issue(FrameCommand{s});
+}
+
+void SdlRenderer::run_target(const TargetStep& s, const FrameCommand& state) {
+  switch (s.op) {
+    case TargetStep::Op::set:
+      SDL_SetRenderTarget(sdl_, target_texture(s.id));
+      break;
+    case TargetStep::Op::reset:
+      SDL_SetRenderTarget(sdl_, screen_);
+      break;
+    case TargetStep::Op::clear: {
+      const SDL_Color c = to_sdl(s.colour, s.alpha);
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+      SDL_RenderClear(sdl_);
+      break;
+    }
+    case TargetStep::Op::draw_part: {
+      SDL_Texture* t = target_texture(s.id);
+      if (!t) break;
+      apply_blend(t, state);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::clamp(s.alpha, 0.0, 1.0) * 255));
+      const SDL_Rect src{int(s.left), int(s.top), int(s.width), int(s.height)};
+      const SDL_FRect dst{float(s.x), float(s.y), float(s.width), float(s.height)};
+      SDL_RenderCopyF(sdl_, t, &src, &dst);
+      break;
+    }
+    case TargetStep::Op::uniform:
+      uniforms_[s.name] = s.values;
+      break;
+  }
 }
 
 int SdlRenderer::target_width(int id) const {
@@ -430,19 +530,39 @@ int SdlRenderer::target_height(int id) const {
 }
 
 void SdlRenderer::begin_frame(int clear_colour) {
-  SDL_SetRenderTarget(sdl_, screen_);
-  current_target_ = -1;
+  recording_.clear();
+  in_frame_ = true;
+  target_reset();
   clear(clear_colour, 1);
 }
 
 void SdlRenderer::end_frame() {
+  in_frame_ = false;
+  if (skip_unchanged_ && !must_draw_ && recording_ == on_screen_) {
+    ++frames_skipped_;
+    if (must_present_) present();
+  } else {
+    for (const FrameCommand& c : recording_) run(c);
+    ++frames_drawn_;
+    must_draw_ = false;
+    present();
+    std::swap(recording_, on_screen_);
+  }
+  recording_.clear();
+  for (auto& [id, t] : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
+}
+
+void SdlRenderer::present() {
+  must_present_ = false;
   if (!window_) return;
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(sdl_, &ww, &wh);
-  const double scale = std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
+  const double scale =
+      std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
   const SDL_FRect dst{float((ww - width_ * scale) / 2), float((wh - height_ * scale) / 2),
                       float(width_ * scale), float(height_ * scale)};
   SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);

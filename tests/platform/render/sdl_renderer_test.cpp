@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "platform/assets/asset_store.h"
 #include "platform/render/ttf_font_metrics.h"
@@ -77,6 +79,83 @@ TEST(SdlRenderer, TargetsCanBeCreatedDrawnIntoAndFreed) {
   // Drawing a freed target or a missing image does nothing, and does not crash.
   r->draw_target_part(t, 0, 0, 8, 8, 4, 4, 1);
   r->draw_image(12345, 0, 0, 0);
+}
+
+// A frame that draws what the frame on screen drew is not drawn again, and the screen still
+// shows it; any change, a lost device or the skipping switched off draws the frame.
+TEST(SdlRenderer, DrawsOnlyFramesThatChange) {
+  struct Frame {
+    double x;    // where the red square is drawn; < 0: the device was lost first
+    bool drawn;  // whether this frame is drawn
+  };
+  struct Case {
+    const char* name;
+    bool skip;
+    std::vector<Frame> frames;
+  } cases[] = {
+      {"still", true, {{10, true}, {10, false}, {10, false}}},
+      {"moving", true, {{10, true}, {20, true}, {30, true}}},
+      {"back and forth", true, {{10, true}, {20, true}, {10, true}, {10, false}}},
+      {"device lost", true, {{10, true}, {-10, true}, {10, false}}},
+      {"skipping off", false, {{10, true}, {10, true}}},
+  };
+  AssetStore assets;
+  TtfFontMetrics metrics(assets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = SdlRenderer::headless(assets, metrics, 64, 64);
+    ASSERT_NE(r, nullptr);
+    r->set_skip_unchanged(c.skip);
+    long long drawn = 0;
+    for (const Frame& f : c.frames) {
+      if (f.x < 0) r->targets_lost();
+      const double x = std::abs(f.x);
+      r->begin_frame(0);
+      r->set_colour(255);
+      r->draw_rectangle(x, 10, x + 9, 19, false);
+      r->end_frame();
+      drawn += f.drawn;
+      EXPECT_EQ(r->frames_drawn(), drawn);
+      const std::string path = (std::filesystem::temp_directory_path() / "codeswap_skip_test.png").string();
+      ASSERT_TRUE(r->save_png(path));
+      SDL_Surface* shot = IMG_Load(path.c_str());
+      ASSERT_NE(shot, nullptr);
+      EXPECT_GT(pixel(shot, static_cast<int>(x) + 4, 14).r, 200) << "the square is on screen";
+      const int other = x == 10 ? 24 : 14;
+      EXPECT_LT(pixel(shot, other, 14).r, 50) << "no square is left where it was";
+      SDL_FreeSurface(shot);
+      std::filesystem::remove(path);
+    }
+  }
+}
+
+// A frame that draws into a target and frees it still shows what the target held, and the
+// same frame again (drawing into a new target) is drawn.
+TEST(SdlRenderer, TargetsFreedInAFrameStillDrawThere) {
+  AssetStore assets;
+  TtfFontMetrics metrics(assets);
+  auto r = SdlRenderer::headless(assets, metrics, 64, 64);
+  ASSERT_NE(r, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    r->begin_frame(0);
+    const int t = r->target_create(16, 16);
+    ASSERT_TRUE(r->target_set(t));
+    r->clear(65280, 1);  // green
+    r->target_reset();
+    r->draw_target_part(t, 0, 0, 16, 16, 8, 8, 1);
+    r->target_free(t);
+    EXPECT_FALSE(r->target_exists(t));
+    r->end_frame();
+    EXPECT_EQ(r->frames_drawn(), round + 1);
+    const std::string path = (std::filesystem::temp_directory_path() / "codeswap_freed_test.png").string();
+    ASSERT_TRUE(r->save_png(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GT(pixel(shot, 16, 16).g, 200);
+    EXPECT_LT(pixel(shot, 40, 40).g, 50);
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace
