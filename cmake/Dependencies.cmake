@@ -17,6 +17,8 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Unicode case folding and normalisation for searches.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# The visual order of lines that mix right-to-left and left-to-right text.
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # The service's PostgreSQL store, for more than one service process on one database.
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 if(CODESWAP_TESTS)

@@ -158,38 +158,54 @@ SDL_Texture* SdlRenderer::frame_texture(int image_number, int frame) {
   return t;
 }
 
-// White text on a transparent surface, each run in its own face, all on one baseline.
+// White text on a transparent surface, each run in its own face, all on one baseline. The
+// surface is the font's own line box: marks stacked higher or lower than the font reaches are
+// cut there rather than drawn over the lines around.
 SDL_Surface* SdlRenderer::render_line(int font, const std::string& line, int& top) {
   top = 0;
   const std::vector<FaceRun> runs = ttf_.runs(font, line);
   const SDL_Color white{255, 255, 255, 255};
-  if (runs.empty()) return nullptr;
-  if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].face, runs[0].text.c_str(), white);
-  int ascent = 0, descent = 0, width = 0;
+  TTF_Font* own = ttf_.handle(font);
+  if (runs.empty() || !own) return nullptr;
+  if (runs.size() == 1 && runs[0].scale == 1) {
+    TtfFontMetrics::prepare(runs[0]);
+    return TTF_RenderUTF8_Blended(runs[0].face, runs[0].text.c_str(), white);
+  }
+  const int ascent = TTF_FontAscent(own), height = TTF_FontHeight(own);
+  int width = 0;
   std::vector<SDL_Surface*> parts;
   for (const FaceRun& run : runs) {
-    ascent = std::max(ascent, TTF_FontAscent(run.face));
-    descent = std::max(descent, -TTF_FontDescent(run.face));
-    parts.push_back(TTF_RenderUTF8_Blended(run.face, run.text.c_str(), white));
-    if (parts.back()) width += parts.back()->w;
+    TtfFontMetrics::prepare(run);
+    SDL_Surface* part = TTF_RenderUTF8_Blended(run.face, run.text.c_str(), white);
+    if (part && run.scale != 1) {
+      // Colour emoji come as large bitmaps: drawn down to the line's height.
+      const int w = std::max(1, static_cast<int>(std::lround(part->w * run.scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(part->h * run.scale)));
+      SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, part->format->format);
+      if (small) SDL_SoftStretchLinear(part, nullptr, small, nullptr);
+      SDL_FreeSurface(part);
+      part = small;
+    }
+    parts.push_back(part);
+    if (part) width += part->w;
   }
-  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32,
-                                                                SDL_PIXELFORMAT_ARGB8888)
-                               : nullptr;
+  SDL_Surface* out =
+      width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                : nullptr;
   int x = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i]) continue;
     if (out) {
       // Copied, not blended: the runs sit side by side on a transparent surface.
       SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
-      SDL_Rect at{x, ascent - TTF_FontAscent(runs[i].face), parts[i]->w, parts[i]->h};
+      const int part_ascent =
+          static_cast<int>(std::lround(TTF_FontAscent(runs[i].face) * runs[i].scale));
+      SDL_Rect at{x, ascent - part_ascent, parts[i]->w, parts[i]->h};
       SDL_BlitSurface(parts[i], nullptr, out, &at);
     }
     x += parts[i]->w;
     SDL_FreeSurface(parts[i]);
   }
-  TTF_Font* own = ttf_.handle(font);
-  top = own ? TTF_FontAscent(own) - ascent : 0;
   return out;
 }
 
