@@ -167,11 +167,20 @@ SDL_Surface* SdlRenderer::render_line(int font, const std::string& line, int& to
   const SDL_Color white{255, 255, 255, 255};
   TTF_Font* own = ttf_.handle(font);
   if (runs.empty() || !own) return nullptr;
-  if (runs.size() == 1 && runs[0].scale == 1) {
-    TtfFontMetrics::prepare(runs[0]);
-    return TTF_RenderUTF8_Blended(runs[0].face, runs[0].text.c_str(), white);
-  }
   const int ascent = TTF_FontAscent(own), height = TTF_FontHeight(own);
+  if (runs.size() == 1 && runs[0].face == own) {
+    TtfFontMetrics::prepare(runs[0]);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(own, runs[0].text.c_str(), white);
+    if (!s || s->h <= height) return s;
+    // Marks stacked below the line make the surface taller, its baseline where it was.
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, s->w, height, 32, s->format->format);
+    if (cut) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(s, nullptr, cut, nullptr);
+    }
+    SDL_FreeSurface(s);
+    return cut;
+  }
   int width = 0;
   std::vector<SDL_Surface*> parts;
   for (const FaceRun& run : runs) {
