@@ -95,6 +95,9 @@ void bubbles(platform::Scene& s) {
     b->uiFont = kFontMedium;
     b->uiTextValue = texts[q];
     b->uiRadiusX = b->uiRadiusY = 14;
+    // A light card with a dark shadow, like the app's code cards, rather than stark white.
+    b->uiBackColor = rgb(228, 230, 236);
+    b->uiBackColor2 = kBlack;
   }
 }
 
