@@ -289,24 +289,43 @@ void SdlRenderer::effect_uniform(const std::string& name, std::vector<float> val
   issue(FrameCommand{std::move(s)});
 }
 
+namespace {
+
+// Where an image draw takes its pixels from and where it puts them, before any turn.
+struct ImagePlace {
+  SDL_Rect src;
+  SDL_FRect dst;
+  SDL_FPoint centre;  // the origin inside dst, after mirroring
+};
+
+ImagePlace place_image(const ImageDraw& d, const ImageAsset& a) {
+  ImagePlace p;
+  p.src = SDL_Rect{0, 0, a.width, a.height};
+  if (d.width >= 0) {
+    p.src = SDL_Rect{static_cast<int>(d.left), static_cast<int>(d.top), static_cast<int>(d.width),
+                     static_cast<int>(d.height)};
+  }
+  const double ax = std::abs(d.xscale), ay = std::abs(d.yscale);
+  const double ox = d.use_origin ? a.origin_x : 0, oy = d.use_origin ? a.origin_y : 0;
+  const double px = (d.xscale < 0 ? p.src.w - ox : ox) * ax;
+  const double py = (d.yscale < 0 ? p.src.h - oy : oy) * ay;
+  p.dst = SDL_FRect{static_cast<float>(d.x - px), static_cast<float>(d.y - py),
+                    static_cast<float>(p.src.w * ax), static_cast<float>(p.src.h * ay)};
+  p.centre = SDL_FPoint{static_cast<float>(px), static_cast<float>(py)};
+  return p;
+}
+
+}  // namespace
+
 void SdlRenderer::run_image(const ImageDraw& d, const FrameCommand& state) {
   const ImageAsset* a = assets_.image(d.image);
   // An invisible draw (a list measuring its rows) changes no pixel: skip the texture work.
   SDL_Texture* t = d.alpha > 0 ? frame_texture(d.image, d.frame) : nullptr;
   if (!a || (!t && d.alpha > 0)) return;
-  SDL_Rect src{0, 0, a->width, a->height};
-  if (d.width >= 0) {
-    src = SDL_Rect{static_cast<int>(d.left), static_cast<int>(d.top), static_cast<int>(d.width),
-                   static_cast<int>(d.height)};
-  }
-  const double ax = std::abs(d.xscale), ay = std::abs(d.yscale);
-  const double ox = d.use_origin ? a->origin_x : 0, oy = d.use_origin ? a->origin_y : 0;
-  // The origin point inside the drawn rectangle, after mirroring.
-  const double px = (d.xscale < 0 ? src.w - ox : ox) * ax;
-  const double py = (d.yscale < 0 ? src.h - oy : oy) * ay;
-  SDL_FRect dst{static_cast<float>(d.x - px), static_cast<float>(d.y - py),
-                static_cast<float>(src.w * ax), static_cast<float>(src.h * ay)};
-  SDL_FPoint centre{static_cast<float>(px), static_cast<float>(py)};
+  const ImagePlace place = place_image(d, *a);
+  SDL_Rect src = place.src;
+  SDL_FRect dst = place.dst;
+  SDL_FPoint centre = place.centre;
   int flip = SDL_FLIP_NONE;
   if (d.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (d.yscale < 0) flip |= SDL_FLIP_VERTICAL;
@@ -567,7 +586,13 @@ void SdlRenderer::end_frame() {
     ++frames_skipped_;
     if (must_present_) present();
   } else {
-    for (const FrameCommand& c : recording_) run(c);
+    SDL_Rect changed{};
+    if (skip_unchanged_ && !must_draw_ && changed_part(changed)) {
+      redraw_part(changed);
+      ++frames_drawn_in_part_;
+    } else {
+      for (const FrameCommand& c : recording_) run(c);
+    }
     ++frames_drawn_;
     must_draw_ = false;
     present();
@@ -576,6 +601,71 @@ void SdlRenderer::end_frame() {
   recording_.clear();
   for (auto& [id, t] : retired_) SDL_DestroyTexture(t);
   retired_.clear();
+}
+
+// A frame that differs from the one on screen only in images drawn straight onto the screen,
+// unturned (a pulsing arrow, a blinking mark), changes only where those images were and are.
+bool SdlRenderer::changed_part(SDL_Rect& part) const {
+  if (recording_.size() != on_screen_.size()) return false;
+  int target = -1;
+  float x1 = static_cast<float>(width_), y1 = static_cast<float>(height_), x2 = 0, y2 = 0;
+  bool any = false;
+  for (size_t i = 0; i < recording_.size(); ++i) {
+    if (const TargetStep* s = std::get_if<TargetStep>(&recording_[i].call)) {
+      if (s->op == TargetStep::Op::set) target = s->id;
+      if (s->op == TargetStep::Op::reset) target = -1;
+    }
+    if (recording_[i] == on_screen_[i]) continue;
+    const ImageDraw* now = std::get_if<ImageDraw>(&recording_[i].call);
+    const ImageDraw* before = std::get_if<ImageDraw>(&on_screen_[i].call);
+    if (!now || !before || target != -1) return false;
+    for (const ImageDraw* d : {now, before}) {
+      const ImageAsset* a = assets_.image(d->image);
+      if (!a || d->angle != 0) return false;
+      const SDL_FRect r = place_image(*d, *a).dst;
+      x1 = std::min(x1, r.x), y1 = std::min(y1, r.y);
+      x2 = std::max(x2, r.x + r.w), y2 = std::max(y2, r.y + r.h);
+    }
+    any = true;
+  }
+  // A margin for filtered edges; a change over much of the screen is drawn whole.
+  const int left = std::max(0, static_cast<int>(std::floor(x1)) - 2);
+  const int top = std::max(0, static_cast<int>(std::floor(y1)) - 2);
+  const int right = std::min(width_, static_cast<int>(std::ceil(x2)) + 2);
+  const int bottom = std::min(height_, static_cast<int>(std::ceil(y2)) + 2);
+  if (!any || right <= left || bottom <= top) return false;
+  part = SDL_Rect{left, top, right - left, bottom - top};
+  return part.w * part.h < width_ * height_ / 2;
+}
+
+// Draws the frame again inside `part` only. What the frame drew into off-screen targets is the
+// same as before and still there, so it is not drawn again.
+void SdlRenderer::redraw_part(const SDL_Rect& part) {
+  SDL_SetRenderTarget(sdl_, screen_);
+  SDL_RenderSetClipRect(sdl_, &part);
+  int target = -1;
+  for (const FrameCommand& c : recording_) {
+    if (const TargetStep* s = std::get_if<TargetStep>(&c.call)) {
+      if (s->op == TargetStep::Op::set) target = s->id;
+      if (s->op == TargetStep::Op::reset) target = -1;
+      if (s->op == TargetStep::Op::uniform) run(c);
+      if (target != -1 || s->op == TargetStep::Op::set || s->op == TargetStep::Op::reset ||
+          s->op == TargetStep::Op::uniform)
+        continue;
+      if (s->op == TargetStep::Op::clear) {
+        // Clearing ignores the clip: fill the part instead.
+        const SDL_Color k = to_sdl(s->colour, s->alpha);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
+        SDL_RenderFillRect(sdl_, &part);
+        continue;
+      }
+    } else if (target != -1) {
+      continue;
+    }
+    run(c);
+  }
+  SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
 void SdlRenderer::present() {

@@ -14,6 +14,7 @@
 #include "platform/render/frame_command.h"
 #include "platform/render/renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -44,6 +45,8 @@ class SdlRenderer : public Renderer {
   // Frames drawn and presented since the renderer was made, and frames left as they were.
   long long frames_drawn() const { return frames_drawn_; }
   long long frames_skipped() const { return frames_skipped_; }
+  // Of the frames drawn, those drawn again only where they changed.
+  long long frames_drawn_in_part() const { return frames_drawn_in_part_; }
 
   void set_texture_filter(bool on) override;
   int target_create(int w, int h) override;
@@ -84,6 +87,8 @@ class SdlRenderer : public Renderer {
   void run_shape(const ShapeDraw& d, const FrameCommand& state);
   void run_target(const TargetStep& s, const FrameCommand& state);
   SDL_Texture* target_texture(int id) const;
+  bool changed_part(SDL_Rect& part) const;
+  void redraw_part(const SDL_Rect& part);
   void present();
   void apply_blend(SDL_Texture* texture, const FrameCommand& state);
   void scanlines_over(double x, double y, double w, double h, double alpha);
@@ -109,7 +114,7 @@ class SdlRenderer : public Renderer {
   bool must_draw_ = true;      // the pixels of the last frame are gone
   bool must_present_ = false;  // the window needs the last frame shown again
   std::vector<FrameCommand> recording_, on_screen_;
-  long long frames_drawn_ = 0, frames_skipped_ = 0;
+  long long frames_drawn_ = 0, frames_skipped_ = 0, frames_drawn_in_part_ = 0;
 };
 
 }  // namespace platform

@@ -158,5 +158,66 @@ TEST(SdlRenderer, TargetsFreedInAFrameStillDrawThere) {
   }
 }
 
+// A frame that changes only an image on the screen (a pulsing arrow) is drawn again only around
+// it, and the screen ends up exactly as if the whole frame had been drawn.
+TEST(SdlRenderer, AFrameChangedInOneImageIsRedrawnThereAlone) {
+  AssetStore assets;
+  assets.load(AssetStore::default_dir(), AssetStore::default_font_dirs());
+  TtfFontMetrics metrics(assets);
+  const int icons = assets.image_number("sp_ui_icons");
+  ASSERT_GE(icons, 0);
+  auto in_part = SdlRenderer::headless(assets, metrics, 200, 120);
+  auto whole = SdlRenderer::headless(assets, metrics, 200, 120);
+  ASSERT_TRUE(in_part && whole);
+  whole->set_skip_unchanged(false);
+  const int list = in_part->target_create(100, 40), list_whole = whole->target_create(100, 40);
+  // Each frame: a background, a list drawn through its target, a text, and an arrow whose
+  // opacity (or place) moves; the last frame moves the background too, so it is drawn whole.
+  struct Frame {
+    double arrow_alpha, arrow_x;
+    int background;
+    bool in_part;
+  } frames[] = {{1, 150, 4210752, false},  {0.7, 150, 4210752, true},  {0.4, 150, 4210752, true},
+                {0.4, 120, 4210752, true}, {0.4, 120, 4210752, false}, {0.9, 120, 8421504, false}};
+  const auto draw = [&](SdlRenderer& r, int target, const Frame& f) {
+    r.begin_frame(0);
+    r.set_colour(f.background);
+    r.draw_rectangle(0, 0, 199, 119, false);
+    r.target_set(target);
+    r.clear(128, 1);
+    r.set_colour(65280);
+    r.draw_rectangle(10, 10, 60, 30, false);
+    r.target_reset();
+    r.draw_target_part(target, 0, 0, 100, 40, 10, 70, 1);
+    r.set_colour(16777215);
+    r.draw_text(10, 10, "Still");
+    r.draw_image_ext(icons, 4, f.arrow_x, 40, 1, 1, 0, 16777215, f.arrow_alpha);
+    r.end_frame();
+  };
+  long long parts = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.arrow_alpha);
+    draw(*in_part, list, f);
+    draw(*whole, list_whole, f);
+    parts += f.in_part;
+    EXPECT_EQ(in_part->frames_drawn_in_part(), parts);
+    const std::string a = (std::filesystem::temp_directory_path() / "codeswap_part_a.png").string();
+    const std::string b = (std::filesystem::temp_directory_path() / "codeswap_part_b.png").string();
+    ASSERT_TRUE(in_part->save_png(a) && whole->save_png(b));
+    SDL_Surface* pa = IMG_Load(a.c_str());
+    SDL_Surface* pb = IMG_Load(b.c_str());
+    ASSERT_TRUE(pa && pb);
+    SDL_Surface* ra = SDL_ConvertSurfaceFormat(pa, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rb = SDL_ConvertSurfaceFormat(pb, SDL_PIXELFORMAT_RGBA32, 0);
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200 * 4; ++x)
+        differing += static_cast<const Uint8*>(ra->pixels)[y * ra->pitch + x] !=
+                     static_cast<const Uint8*>(rb->pixels)[y * rb->pitch + x];
+    EXPECT_EQ(differing, 0);
+    for (SDL_Surface* surface : {pa, pb, ra, rb}) SDL_FreeSurface(surface);
+  }
+}
+
 }  // namespace
 }  // namespace platform
