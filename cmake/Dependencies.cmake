@@ -16,6 +16,8 @@ find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # Unicode case folding and normalisation for searches.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# The visual order of lines that mix right-to-left and left-to-right text.
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # The service's PostgreSQL store, for more than one service process on one database.
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 # SimpleIni is one header: the INI facility includes it.
