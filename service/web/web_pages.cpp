@@ -6,6 +6,7 @@
 #include "common/search_fold.h"
 #include "service/actions/list_friend_codes_action.h"
 #include "service/limits/client_network.h"
+#include "service/handler_failure.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
 #include "service/utc_time.h"
@@ -128,7 +129,7 @@ std::string own_origin(const std::string& public_url) {
 // report codes. Browsers say where a request comes from in Sec-Fetch-Site, older ones in
 // Origin; a request that says neither is not from a browser's form here.
 bool from_own_page(const ServiceContext& context, const HttpRequest& request) {
-  if (!request.fetch_site.empty()) return request.fetch_site == "same-origin";
+  if (!request.sec_fetch_site.empty()) return request.sec_fetch_site == "same-origin";
   return !request.origin.empty() && request.origin == own_origin(context.config.public_url);
 }
 
@@ -284,8 +285,7 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
     action = "other";
     return html_page(404, missing_page(MissingPage::Page, missing_meta(context)));
   } catch (const std::exception& error) {
-    context.metrics.count_store_error();
-    context.log.line(std::string("error: web page: ") + error.what());
+    report_handler_failure(context.log, context.metrics, action, error);
     return unavailable_reply();
   }
 }

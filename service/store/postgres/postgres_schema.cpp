@@ -99,9 +99,7 @@ CREATE TABLE removed_codes (
   removed_at BIGINT NOT NULL
 );
 )sql",
-    R"sql(
-CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
-)sql",
+    "SELECT 1;",
     R"sql(
 CREATE TABLE code_reports (
   code_id BIGINT NOT NULL REFERENCES codes(id),
@@ -109,6 +107,11 @@ CREATE TABLE code_reports (
   reported_at BIGINT NOT NULL,
   PRIMARY KEY (code_id, network)
 );
+)sql",
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN asked_at BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE pass_windows ADD COLUMN link_hash TEXT NOT NULL DEFAULT '';
+CREATE INDEX pass_windows_link ON pass_windows(link_hash);
 )sql",
 };
 

@@ -106,10 +106,8 @@ CREATE TABLE removed_codes (
   removed_at INTEGER NOT NULL
 );
 )sql",
-    // Listing who copied a code reads the copies by code.
-    R"sql(
-CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
-)sql",
+    // Version 6 is the step of work merged beside this one; it keeps its number.
+    "SELECT 1;",
     // Players report codes that do not work, once per client network and code. A code
     // that moves to the top again or gets a new text starts without reports.
     R"sql(
@@ -119,6 +117,15 @@ CREATE TABLE code_reports (
   reported_at INTEGER NOT NULL,
   PRIMARY KEY (code_id, network)
 ) WITHOUT ROWID;
+)sql",
+    // The confirm page tells the player when a link was asked for (and from where: the client),
+    // so that a mail someone else asked for is not confirmed by mistake. A link opened keeps its
+    // hash with the pass window, so that its page says "confirmed" again while the window lasts.
+    // Links mailed before carry no time: their page leaves it out.
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN asked_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE pass_windows ADD COLUMN link_hash TEXT NOT NULL DEFAULT '';
+CREATE INDEX pass_windows_link ON pass_windows(link_hash);
 )sql",
 };
 
