@@ -65,8 +65,12 @@ SDL_Window* open_window(double scale, const std::string& data_dir) {
     if (scale <= 0) scale = 0.5;
     width = static_cast<int>(std::lround(w * scale)), height = static_cast<int>(std::lround(h * scale));
   }
-  return SDL_CreateWindow("codeswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow("codeswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const WindowSize smallest = minimum_window_size();
+  if (window) SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+  return window;
 }
 
 int run_window(AppRuntime& runtime, const AppSettings& settings) {
