@@ -28,14 +28,6 @@ bool is_field(const PendingDialog& d) {
   return d.kind == DialogKind::text || d.kind == DialogKind::number;
 }
 
-// Held, an editing key acts again after half a second, then fifteen times a second.
-int repeat_delay(int frame_rate) { return std::max(1, frame_rate / 2); }
-int repeat_interval(int frame_rate) { return std::max(1, frame_rate / 15); }
-
-bool repeats(int key) {
-  return key == key_backspace || key == key_delete || key == key_left || key == key_right;
-}
-
 }  // namespace
 
 OverlayDialogs::OverlayDialogs(Scene& scene) : Dialogs(scene), scene_(scene) {
@@ -53,7 +45,6 @@ void OverlayDialogs::sync() {
   shown_handle_ = handle;
   field_.reset(d ? d->default_text : "");
   age_ = blink_from_ = 0;
-  held_key_ = -1;
   hover_ = pressed_ = Button::none;
 }
 
@@ -146,8 +137,6 @@ void OverlayDialogs::edit(const InputState& in, const PendingDialog& d,
       apply_key(e, d);
   }
   if (chosen != Button::none || !is_field(d)) return;
-  if (held_key_ >= 0 && in.keys_released.count(held_key_)) held_key_ = -1;
-  repeat_held_key(in, d);
   field_.follow_caret(field_width(), field_room(l));
 }
 
@@ -155,8 +144,6 @@ void OverlayDialogs::apply_key(const KeyEvent& e, const PendingDialog& d) {
   const auto accepted = [&d](const std::string& ch) { return accepts(d.kind, ch); };
   if (e.key < 0) {
     field_.insert(e.text, accepted);
-  } else if (e.repeat && repeats(e.key)) {
-    return;  // the field repeats held keys itself, at the same pace everywhere
   } else if ((e.ctrl && e.key == 'v') || (e.shift && e.key == key_insert)) {
     // A pasted line break or tab is left out with the other control characters.
     field_.insert(clipboard_->get_text(), accepted);
@@ -188,25 +175,8 @@ void OverlayDialogs::apply_key(const KeyEvent& e, const PendingDialog& d) {
       default:
         return;
     }
-    if (repeats(e.key)) {
-      held_key_ = e.key;
-      held_frames_ = 0;
-    }
   }
   blink_from_ = age_;
-}
-
-void OverlayDialogs::repeat_held_key(const InputState& in, const PendingDialog& d) {
-  if (held_key_ < 0) return;
-  const bool pressed_now =
-      std::any_of(in.key_events.begin(), in.key_events.end(),
-                  [&](const KeyEvent& e) { return e.key == held_key_ && !e.repeat; });
-  if (pressed_now) return;
-  const int rate = scene_.frame_rate(), delay = repeat_delay(rate);
-  if (++held_frames_ < delay || (held_frames_ - delay) % repeat_interval(rate) != 0) return;
-  const int held_for = held_frames_;
-  apply_key(KeyEvent{held_key_, "", false, false, false}, d);
-  held_frames_ = held_for;
 }
 
 void OverlayDialogs::press(Button b, const PendingDialog& d) {

@@ -3,9 +3,9 @@
 // front of the scene (a dark veil, a rounded panel with the prompt, a text field for text and
 // number entry, OK/Cancel or Yes/No, or OK alone for a message box). The player answers with
 // the mouse or the keyboard: typing edits the field at its caret (Left, Right, Home, End or a
-// click move it; Backspace and Delete delete; held, they repeat), Ctrl+V and Shift+Insert paste,
-// Ctrl+C and Ctrl+X copy (and cut) the whole text, Ctrl+A selects it; Enter confirms (OK, Yes),
-// Escape declines (Cancel, No).
+// click move it; Backspace and Delete delete; a held key acts again each time the system
+// repeats it), Ctrl+V and Shift+Insert paste, Ctrl+C and Ctrl+X copy (and cut) the whole text,
+// Ctrl+A selects it; Enter confirms (OK, Yes), Escape declines (Cancel, No).
 //
 // It is a layer above the scene's instances, registered for as long as it lives; make it after
 // the scene's particle layers so that it covers them too. Open dialogs outlive a screen change.
@@ -57,7 +57,6 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
   void edit(const InputState& in, const PendingDialog& d, const DialogOverlayLayout& l,
             Button& chosen);
   void apply_key(const KeyEvent& e, const PendingDialog& d);
-  void repeat_held_key(const InputState& in, const PendingDialog& d);
   DialogTextField::Width field_width() const;
   double field_room(const DialogOverlayLayout& l) const;
   DialogOverlayLayout layout(const PendingDialog& d) const;
@@ -72,8 +71,6 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
   DialogTextField field_{256};
   SdlClipboard system_clipboard_;
   Clipboard* clipboard_ = &system_clipboard_;
-  int held_key_ = -1;    // the editing key held down, which repeats
-  int held_frames_ = 0;  // frames it has been held
   int blink_from_ = 0;   // the caret shows steadily for a moment after each edit
   int age_ = 0;  // frames the dialog shown has been on screen
   Button hover_ = Button::none, pressed_ = Button::none;

@@ -489,24 +489,27 @@ TEST_F(OverlayDialogsTest, ANumberFieldTakesOnlyTheDigitsOfAPaste) {
   EXPECT_DOUBLE_EQ(listener->got[0].value, 4123);
 }
 
-TEST_F(OverlayDialogsTest, AHeldKeyRepeatsAfterAPauseAndTheSystemsRepeatsAddNothing) {
-  overlay.get_string("Address?", std::string(60, 'x'));
+TEST_F(OverlayDialogsTest, AHeldKeyActsAgainAtEachOfTheSystemsRepeats) {
+  // X reports quick presses of one key as one press and its repeats, so each one must count
+  // wherever it falls.
+  overlay.get_string("Address?", std::string(20, 'x'));
   frame();
   in().press_key(key_backspace);
-  frame();  // deletes one at once
-  EXPECT_EQ(overlay.field_text().size(), 59u);
-  for (int i = 0; i < scene.frame_rate() / 2 - 2; ++i) {
-    in().repeat_key(key_backspace);  // the system's repeats come meanwhile
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 19u);
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 19u) << "held without a repeat: nothing more";
+  for (int i = 0; i < 3; ++i) {
+    in().repeat_key(key_backspace);
     frame();
   }
-  EXPECT_EQ(overlay.field_text().size(), 59u) << "no repeat before the pause";
-  for (int i = 0; i < scene.frame_rate(); ++i) frame();  // a second more, held
-  const size_t left = overlay.field_text().size();
-  EXPECT_LT(left, 59u - 10) << "it repeats while held";
+  EXPECT_EQ(overlay.field_text().size(), 16u);
+  for (int i = 0; i < 3; ++i) in().repeat_key(key_backspace);
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 13u) << "three in one frame";
   in().release_key(key_backspace);
   frame();
-  for (int i = 0; i < scene.frame_rate(); ++i) frame();
-  EXPECT_EQ(overlay.field_text().size(), left) << "and stops when let go";
+  EXPECT_EQ(overlay.field_text().size(), 13u);
 }
 
 TEST_F(OverlayDialogsTest, AClickInTheFieldPutsTheCaretThere) {

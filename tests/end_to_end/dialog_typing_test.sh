@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A player types an e-mail address into the app's dialog in a real X window (Xvfb), with the
+# keyboard and mouse driven through xdotool: cuts and pastes through the X clipboard, moves the
+# caret, and deletes with Backspaces faster than the frames. The address the app sends is the
+# one on the screen. A screenshot of the field after the paste lands in the given folder.
+set -euo pipefail
+app=$1 service=$2 catalogue=$3 shots=$4
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+service_pid="" app_pid="" xvfb_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- app log"; tail -20 "$work/app.log"; exit 1; }
+# Waits for a line in the app's debug log; the app writes it when it sends a request.
+await() {
+  for _ in $(seq 1 300); do grep -q "$1" "$work/app/debug.log" 2>/dev/null && return 0; sleep 0.05; done
+  fail "no \"$1\" in the app's log"
+}
+
+for attempt in 1 2 3 4 5; do
+  port=$((20000 + (RANDOM % 30000)))
+  "$service" --listen "127.0.0.1:$port" --data-dir "$work/service" --catalogue "$catalogue" \
+    --public-url "http://127.0.0.1:$port" --quiet 2>"$work/service.log" &
+  service_pid=$!
+  for _ in $(seq 1 100); do
+    curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break 2
+    kill -0 "$service_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$service_pid" 2>/dev/null || true
+  service_pid=""
+done
+[ -n "$service_pid" ] || fail "the service did not start"
+
+# Xvfb picks a free display itself and says which.
+Xvfb -displayfd 5 -screen 0 480x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$app" --scale 0.5 \
+  --endpoint "http://127.0.0.1:$port/work.php" --data-dir "$work/app" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(xdotool search --sync --name '^codeswap$' | head -1)
+xdotool windowfocus --sync "$window"
+# A press and release a few frames apart, at a point of the screen's design (half size here).
+tap() {
+  xdotool mousemove --window "$window" $(($1 / 2)) $(($2 / 2)) mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+await "GetList request"
+sleep 2  # the catalogue arrives and its buttons slide in
+tap 384 330
+await "ListFriendCodes request"
+sleep 1
+tap 158 134  # REGISTER asks for the address
+sleep 1
+
+xdotool type --delay 60 "xample.com"
+xdotool key ctrl+x  # the field is empty, the clipboard holds the text
+xdotool type --delay 60 "me@"
+xdotool key shift+Insert  # me@xample.com
+sleep 0.2  # drawn, with the caret in its first blink
+geometry=$(xdotool getwindowgeometry --shell "$window")
+eval "$geometry"
+mkdir -p "$shots"
+python3 "$here/x_screenshot.py" "$shots/dialog_field_after_paste.png" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
+  fail "no screenshot"
+for _ in $(seq 1 10); do xdotool key Left; done  # to just after "me@"
+xdotool type --delay 60 "e"
+xdotool key End
+xdotool type --delay 60 "zzzz"
+xdotool key --delay 0 BackSpace BackSpace BackSpace BackSpace
+sleep 0.3
+xdotool key Return
+await "CheckEmail request"
+grep "CheckEmail request" "$work/app/debug.log" | grep -q "email=me@example.com&" ||
+  fail "the app sent $(grep -o 'email=[^&]*' "$work/app/debug.log" | head -1), not email=me@example.com"
+echo "the typed, cut, pasted and corrected address was sent; screenshot: $shots/dialog_field_after_paste.png"
