@@ -58,21 +58,42 @@ tap() {
   sleep 0.3
 }
 
+# The colour at a point of the screen's design, as "R G B".
+colour_at() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  python3 "$here/x_screenshot.py" --probe $((X + $1 / 2)) $((Y + $2 / 2))
+}
+# Waits until the dialog's orange OK button is drawn where it stands.
+await_dialog() {
+  for _ in $(seq 1 100); do
+    read -r r g b <<<"$(colour_at 524 616)"
+    [ "$r" -gt 200 ] && [ "$g" -gt 120 ] && [ "$g" -lt 200 ] && [ "$b" -lt 110 ] && return 0
+    sleep 0.05
+  done
+  fail "the dialog did not open"
+}
+
 await "GetList request"
-sleep 2  # the catalogue arrives and its buttons slide in
-tap 384 330
-await "ListFriendCodes request"
-sleep 1
+# A tap on the second game opens it once the catalogue is there (and asks for its codes).
+opened=""
+for _ in $(seq 1 20); do
+  tap 384 330
+  for _ in $(seq 1 20); do
+    grep -q "ListFriendCodes request" "$work/app/debug.log" && opened=1 && break 2
+    sleep 0.05
+  done
+done
+[ -n "$opened" ] || fail "the game did not open"
+sleep 1  # its codes arrive
 tap 158 134  # REGISTER asks for the address
-sleep 1
+await_dialog
 
 xdotool type --delay 60 "xample.com"
 xdotool key ctrl+x  # the field is empty, the clipboard holds the text
 xdotool type --delay 60 "me@"
 xdotool key shift+Insert  # me@xample.com
 sleep 0.2  # drawn, with the caret in its first blink
-geometry=$(xdotool getwindowgeometry --shell "$window")
-eval "$geometry"
+eval "$(xdotool getwindowgeometry --shell "$window")"
 mkdir -p "$shots"
 python3 "$here/x_screenshot.py" "$shots/dialog_field_after_paste.png" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
   fail "no screenshot"

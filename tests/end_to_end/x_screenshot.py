@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a PNG of part of an X display's root window: x_screenshot.py OUT.png [X Y W H].
+"""Writes a PNG of part of an X display's root window: x_screenshot.py OUT.png [X Y W H];
+or prints the red, green and blue of one pixel: x_screenshot.py --probe X Y.
 
 Reads the pixels through Xlib itself (ctypes), so a test needs no image tool on the machine."""
 import ctypes
@@ -39,7 +40,10 @@ def main():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the display")
-    if len(sys.argv) == 6:
+    probe = sys.argv[1] == "--probe"
+    if probe:
+        x, y, w, h = int(sys.argv[2]), int(sys.argv[3]), 1, 1
+    elif len(sys.argv) == 6:
         x, y, w, h = (int(v) for v in sys.argv[2:6])
     else:
         x, y, w, h = 0, 0, x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
@@ -51,6 +55,10 @@ def main():
         sys.exit("only 32-bit pixels are read, not %d" % im.bits_per_pixel)
     raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
     shifts = [shift_of(m) for m in (im.red_mask, im.green_mask, im.blue_mask)]
+    if probe:
+        (pixel,) = struct.unpack("<I", raw[:4])
+        print(*((pixel >> s) & 0xFF for s in shifts))
+        return
     rows = bytearray()
     for row in range(im.height):
         rows.append(0)
