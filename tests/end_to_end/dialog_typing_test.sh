@@ -48,7 +48,10 @@ export DISPLAY=":$(cat "$work/display")"
 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$app" --scale 0.5 \
   --endpoint "http://127.0.0.1:$port/work.php" --data-dir "$work/app" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(xdotool search --sync --name '^codeswap$' | head -1)
+# The window may be made again while its renderer starts; the one to use is there once the app
+# has asked for its catalogue.
+await "GetList request"
+window=$(xdotool search --sync --name '^codeswap$' | tail -1)
 xdotool windowfocus --sync "$window"
 # A press and release a few frames apart, at a point of the screen's design (half size here).
 tap() {
@@ -73,7 +76,6 @@ await_dialog() {
   fail "the dialog did not open"
 }
 
-await "GetList request"
 # A tap on the second game opens it once the catalogue is there (and asks for its codes).
 opened=""
 for _ in $(seq 1 20); do
