@@ -386,6 +386,18 @@ TEST_F(OverlayDialogsTest, ALongTextShowsItsEndInsideTheField) {
   EXPECT_TRUE(found) << "the end of the text is not in view";
   EXPECT_EQ(overlay.field_text(), text);
   EXPECT_TRUE(overlay.wants_text_input());
+
+  // Home brings the start into view, where the caret then is.
+  tap_key(key_home);
+  bool start_shown = false;
+  for (const RecordedCall& c : renderer.calls) {
+    const auto* t = std::get_if<TextDraw>(&c.call);
+    if (!t || c.lines.size() != 1 || c.lines[0].text.rfind("xxx", 0) != 0) continue;
+    start_shown = c.lines[0].text.find("END") == std::string::npos;
+    EXPECT_LE(t->x + c.lines[0].width * t->xscale, l.field.right);
+  }
+  EXPECT_TRUE(start_shown);
+  EXPECT_EQ(overlay.field_caret(), 0u);
 }
 
 struct FieldCase {
