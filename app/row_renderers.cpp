@@ -84,8 +84,10 @@ namespace {
 // The search text as it stood when the catalogue list began this frame's rows: one look-up a
 // frame, not one a row.
 std::string catalogue_filter = "search";
-// Whether no title matches it; worked out again only when the filter or the titles change.
+// Whether no title matches it this frame; worked out again only when the filter or the titles
+// change (`no_match_key` says for which they last were).
 bool catalogue_no_match = false;
+bool no_match_found = false;
 std::uint64_t no_match_key = 0;
 
 std::uint64_t mix(std::uint64_t hash, std::string_view text) {
@@ -100,15 +102,14 @@ std::uint64_t catalogue_height_key(const ui::ui_defaults&) {
   if (catalogue_filter == "search") return 0;
   std::uint64_t key = mix(1, catalogue_filter);
   for (const std::string& title : app().state.game) key = mix(key, title);
-  static bool no_match = false;
   if (key != no_match_key) {
     const std::vector<std::string>& game = app().state.game;
-    no_match = std::none_of(game.begin(), game.end(), [](const std::string& title) {
+    no_match_found = std::none_of(game.begin(), game.end(), [](const std::string& title) {
       return search_matches(title, catalogue_filter);
     });
     no_match_key = key;
   }
-  catalogue_no_match = no_match;
+  catalogue_no_match = no_match_found;
   return key;
 }
 

@@ -21,7 +21,6 @@ class DialogTextField {
   // A new text, the caret at its end, nothing selected, the view at its start.
   void reset(const std::string& text);
   std::string text() const;
-  size_t length() const { return chars_.size(); }
   size_t caret() const { return caret_; }
   bool all_selected() const { return all_selected_; }
   size_t view_start() const { return view_start_; }
