@@ -19,6 +19,7 @@ namespace codeswap {
 namespace {
 
 constexpr int white = 16777215, silver = 12632256, orange = 4235519, dark_red = 128;
+constexpr int pill_fill = 0x3C3C3C, pill_rim = 0x6A6A6A;
 
 // Draws a code whole in the current font, within `width` by `height`: centred horizontally on
 // cx, and at y by `valign`. A player must be able to read and check every character.
@@ -123,15 +124,16 @@ std::uint64_t codes_height_key(const ui::ui_defaults&) {
 
 }  // namespace
 
-// A row in place of a list's rows, saying why there are none: silver, centred in the row.
-double draw_notice_row(const ui::RowDraw& row, const char* text, double height) {
+// A row in place of a list's rows, saying why there are none: silver, centred across the row
+// at `mid` below its top.
+double draw_notice_row(const ui::RowDraw& row, const char* text, double height, double mid) {
   platform::Scene& scene = row.list->scene();
   platform::Renderer& r = scene.renderer();
   r.set_font(scene.assets().font_number("font_game_title_small"));
   r.set_colour(silver);
   r.set_halign(platform::HAlign::center);
   r.set_valign(platform::VAlign::middle);
-  r.draw_text_ext(row.x + 384, row.y + height / 2, text, -1, 700);
+  r.draw_text_ext(row.x + 384, row.y + mid, text, -1, 700);
   r.set_valign(platform::VAlign::top);
   r.set_halign(platform::HAlign::left);
   r.set_colour(white);
@@ -141,7 +143,8 @@ double draw_notice_row(const ui::RowDraw& row, const char* text, double height) 
 double listbox_drawline(const ui::RowDraw& row) {
   const AppState& s = app().state;
   const std::string& filter = catalogue_filter;
-  if (catalogue_no_match) return row.row == 0 ? draw_notice_row(row, no_game_matches_text, 150) : 0;
+  if (catalogue_no_match)
+    return row.row == 0 ? draw_notice_row(row, no_game_matches_text, 150, 75) : 0;
   const std::string title = row.row < static_cast<int>(s.game.size()) ? s.game[row.row] : "";
   if (filter != "search" && !search_matches(title, filter)) return 0;
   draw_catalogue_row(row.list->scene().renderer(), row.list->scene().assets(), row.row, row.x, row.y);
@@ -180,8 +183,16 @@ double listbox_yourgames(const ui::RowDraw& row) {
 double listbox_addcode(const ui::RowDraw& row) {
   const AppState& s = app().state;
   const int r_index = row.row;
-  if (s.codes_unfetched && r_index == static_cast<int>(s.codes_code.size()))
-    return draw_notice_row(row, codes_unfetched_text, 200);
+  if (s.codes_unfetched && r_index == static_cast<int>(s.codes_code.size())) {
+    // A pill, as the app's other buttons, so that it reads as something to tap; high in its
+    // tall row, clear of the toasts that rise from below it. The whole row takes the tap.
+    platform::Renderer& r = row.list->scene().renderer();
+    r.set_colour(pill_fill);
+    r.draw_roundrect(row.x + 44, row.y + 16, row.x + 724, row.y + 96, 80, 80, false);
+    r.set_colour(pill_rim);
+    r.draw_roundrect(row.x + 44, row.y + 16, row.x + 724, row.y + 96, 80, 80, true);
+    return draw_notice_row(row, codes_unfetched_text, 200, 56);
+  }
   if (r_index < 0 || r_index >= static_cast<int>(s.codes_code.size())) return 0;
   if (r_index < static_cast<int>(s.codes_added.size()) && s.codes_added[r_index] != 0) return 0;
   platform::Scene& scene = row.list->scene();
