@@ -42,6 +42,8 @@ struct ServiceConfig {
   int request_timeout_seconds = 10;          // from a request's first byte to its last
   int idle_timeout_seconds = 5;              // a kept connection with no request is closed
   int max_connections_per_client = 64;       // open connections per client address
+  int max_connections = 0;                   // open connections in all; 0: as descriptors allow
+  std::string metrics_listen;                // host:port serving GET /metrics; empty: none
   std::vector<std::string> trusted_proxies;  // peers whose X-Forwarded-For names the client
   bool access_log = true;
   std::size_t max_body_bytes = 16 * 1024;

@@ -59,10 +59,6 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
     return healthy() ? ServiceReply::json({{"ok", 1}})
                      : ServiceReply::refusal(503, "store unavailable");
   }
-  if (request.path == "/metrics" && is_read(request)) {
-    action = "metrics";
-    return metrics_page(context);
-  }
   if (auto page = answer_web_request(context, request, action)) return std::move(*page);
   action = "other";
   return ServiceReply::refusal(404, "not found");
@@ -77,6 +73,16 @@ ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
   ServiceReply reply = answer(context, request, healthy, action);
   context.metrics.count_request(
       action, reply.status,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  return reply;
+}
+
+ServiceReply route_metrics_request(ServiceContext& context, const HttpRequest& request) {
+  const auto begin = std::chrono::steady_clock::now();
+  const bool scrape = request.path == "/metrics" && is_read(request);
+  ServiceReply reply = scrape ? metrics_page(context) : ServiceReply::refusal(404, "not found");
+  context.metrics.count_request(
+      scrape ? "metrics" : "other", reply.status,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
   return reply;
 }

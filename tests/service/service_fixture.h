@@ -63,7 +63,10 @@ class ServiceFixture : public ::testing::Test {
   Reply post(const std::string& body) { return post_to(next_port(), body); }
   // POST /work.php to the service on another port (another instance); safe from any thread.
   static Reply post_to(int port, const std::string& body);
-  Reply get(const std::string& target);
+  Reply get(const std::string& target) { return get_at(next_port(), target); }
+  // GET from the first instance's operator listener (GET /metrics).
+  Reply get_operator(const std::string& target) { return get_at(operator_port, target); }
+  static Reply get_at(int port, const std::string& target);
   Reply head_request(const std::string& target);
   // POST /work.php from another loopback source address (any 127.x.y.z), over a socket bound to
   // it before connecting, so the service sees a different client.
@@ -118,13 +121,15 @@ class ServiceFixture : public ::testing::Test {
   // The port of the instance the next request goes to.
   int next_port();
 
-  int port = 0;  // the first instance's
+  int port = 0;           // the first instance's
+  int operator_port = 0;  // the first instance's operator listener
 
  private:
   struct Running {
     std::unique_ptr<ServiceRuntime> runtime;
     std::thread thread;
     int port = 0;
+    int operator_port = 0;
   };
   void start_instance(Running& instance, std::ostream* log);
 

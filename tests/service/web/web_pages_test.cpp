@@ -305,7 +305,7 @@ TEST_F(WebPages, OnlyGetAndHeadAreAnsweredAndEachViewIsCounted) {
   fetch("/");
   fetch("/games/101");
   fetch("/games/999");
-  const std::string metrics = fetch("/metrics").body;
+  const std::string metrics = get_operator("/metrics").body;
   for (const char* sample :
        {R"(codeswap_requests_total{action="catalogue_page",outcome="ok"} 2)",
         R"(codeswap_requests_total{action="catalogue_page",outcome="refused"} 1)",
