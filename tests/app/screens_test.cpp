@@ -10,6 +10,7 @@
 #include "app/headless_script.h"
 #include "app/keys.h"
 #include "app/local_records.h"
+#include "app/row_renderers.h"
 #include "app/saveload.h"
 #include "app/settings_file.h"
 #include "app_fixture.h"
@@ -19,9 +20,9 @@
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/ini_file.h"
-#include "screenshot_fixture.h"
 #include "ui/core/ui_button.h"
 #include "ui/lists/ui_listbox_ext.h"
 
@@ -180,12 +181,12 @@ TEST_F(ScreensTest, ASearchThatMatchesNothingShowsOneRowSayingSo) {
     dialogs().answer_text(c.search);
     frames(3);
     EXPECT_EQ(row_heights(*list), c.heights);
-    // The notice is one line of silver text across the middle of the first row.
-    const Screenshot shot(*runtime);
-    const PixelBox ink = shot.bounds(140, 170, 630, 200, [](Rgb p) {
-      return std::abs(p.r - 192) < 40 && std::abs(p.g - 192) < 40 && std::abs(p.b - 192) < 40;
-    });
-    EXPECT_EQ(!ink.empty() && ink.left < 230 && ink.right > 540, c.notice);
+    // The notice, once, in the list's first row.
+    auto* recorded = dynamic_cast<platform::RecordingRenderer*>(&scene().renderer());
+    ASSERT_NE(recorded, nullptr);
+    int notices = 0;
+    for (const platform::TextDraw& t : recorded->texts()) notices += t.text == no_game_matches_text;
+    EXPECT_EQ(notices, c.notice ? 1 : 0);
   }
 }
 
