@@ -48,6 +48,9 @@ struct ServiceConfig {
   bool access_log = true;
   std::size_t max_body_bytes = 16 * 1024;
   int smtp_wait_milliseconds = 5000;  // CheckEmail waits this long for the SMTP server's answer
+  // A mail may take this long in all (connect, each reply, the whole send): less than the wait,
+  // so that a server that hangs is answered as a failure and costs no more than the wait.
+  int smtp_timeout_milliseconds = 4500;
 };
 
 // Fills the empty paths and the public URL from data_dir and listen.

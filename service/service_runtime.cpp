@@ -30,7 +30,8 @@ constexpr int kMetricsConnections = 8;
 
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
-  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
+  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password,
+                    std::chrono::milliseconds(config.smtp_timeout_milliseconds)};
   return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log),
                                      std::chrono::milliseconds(config.smtp_wait_milliseconds));
 }
@@ -112,13 +113,9 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   http.max_connections = max_connections_;
   http.trusted_proxies = {config_.trusted_proxies.begin(), config_.trusted_proxies.end()};
   auto healthy = [this] {
-    try {
-      auto connection = pool_->acquire();
-      auto query = connection->query("SELECT 1");
-      return query.next();
-    } catch (const std::exception&) {
-      return false;
-    }
+    auto connection = pool_->acquire();
+    auto query = connection->query("SELECT 1");
+    return query.next();
   };
   HttpServer::Logger access_log;
   if (config_.access_log) {

@@ -11,7 +11,7 @@
 
 namespace codeswap {
 
-// `healthy` answers whether the store can be reached.
+// `healthy` answers whether the store can be reached; it throws the store's error when not.
 ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
                            const std::function<bool()>& healthy);
 

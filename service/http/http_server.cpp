@@ -172,6 +172,9 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
       request.query = std::string(target.substr(question + 1));
     request.client = server_.client_of(peer_, forwarded_for(message));
     request.if_none_match = std::string(message[http::field::if_none_match]);
+    request.origin = std::string(message[http::field::origin]);
+    request.sec_fetch_site = std::string(message["Sec-Fetch-Site"]);
+    request.received = std::chrono::steady_clock::now();
     request.body = std::move(message.body());
     method_ = request.method;
     path_ = request.path;

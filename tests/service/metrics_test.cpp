@@ -58,7 +58,8 @@ TEST_F(Metrics, CountersMoveWithTheRequests) {
   EXPECT_EQ(moved(R"(codeswap_requests_total{action="PostYourKey",outcome="ok"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_requests_total{action="CheckEmail",outcome="ok"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_requests_total{action="other",outcome="refused"})"), 1);
-  EXPECT_EQ(moved(R"(codeswap_requests_total{action="validate",outcome="ok"})"), 2);
+  // The link's page, its button and the page it leads back to.
+  EXPECT_EQ(moved(R"(codeswap_requests_total{action="validate",outcome="ok"})"), 3);
   EXPECT_EQ(moved(R"(codeswap_request_seconds_count{action="GetList"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_request_seconds_bucket{action="GetList",le="+Inf"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_mails_total{result="sent"})"), 1);

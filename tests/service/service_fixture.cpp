@@ -281,12 +281,24 @@ ServiceFixture::Reply ServiceFixture::confirm_link(const std::string& target) {
 }
 
 ServiceFixture::Reply ServiceFixture::post_validate(const std::string& body) {
+  const Reply posted = post_validate_once(body);
+  if (posted.status != 303) return posted;
+  // The target is the link's own query, under the path that was posted to.
+  EXPECT_EQ(posted.location.rfind("?token=", 0), 0u) << posted.location;
+  return get("/validate" + posted.location);
+}
+
+ServiceFixture::Reply ServiceFixture::post_validate_once(const std::string& body,
+                                                         const Pairs& fields) {
   httplib::Client client("127.0.0.1", next_port());
-  const auto result = client.Post("/validate", body, "application/x-www-form-urlencoded");
+  httplib::Headers headers;
+  for (const auto& [name, value] : fields) headers.emplace(name, value);
+  const auto result = client.Post("/validate", headers, body, "application/x-www-form-urlencoded");
   Reply reply;
   if (!result) return reply;
   reply.status = result->status;
   reply.body = result->body;
+  reply.location = result->get_header_value("Location");
   return reply;
 }
 

@@ -40,7 +40,8 @@ class ServiceFixture : public ::testing::Test {
   struct Reply {
     int status = 0;  // 0: no HTTP reply at all
     std::string body;
-    nlohmann::json json;  // discarded when the body is no JSON
+    nlohmann::json json;   // discarded when the body is no JSON
+    std::string location;  // a redirect's target
   };
 
   void SetUp() override;
@@ -100,8 +101,10 @@ class ServiceFixture : public ::testing::Test {
   static std::string link_target(const std::filesystem::path& mail);
   // Presses the button of the link's page: POST /validate with the link's token.
   Reply confirm_link(const std::string& target);
-  // POST /validate with this form body.
+  // POST /validate with this form body, following its redirect as a browser does.
   Reply post_validate(const std::string& body);
+  // POST /validate with this form body and these header fields, answered as it is.
+  Reply post_validate_once(const std::string& body, const Pairs& fields = {});
 
   // Registers the address, opens the link it was mailed, presses its button and fetches the
   // pass, as the app and its player would.
