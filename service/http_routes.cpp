@@ -1,4 +1,4 @@
-#include "service/http/http_routes.h"
+#include "service/http_routes.h"
 
 #include <chrono>
 
