@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "service/actions/action_table.h"
-#include "service/actions/validation_page.h"
+#include "service/web/validation_page.h"
 #include "service/actions/work_endpoint.h"
 #include "service/handler_failure.h"
 #include "service/text/form_body.h"
