@@ -6,6 +6,7 @@
 set -euo pipefail
 app=$1 service=$2 catalogue=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/start_service.sh"
 work=$(mktemp -d)
 service_pid="" app_pid="" xvfb_pid=""
 cleanup() {
@@ -23,19 +24,7 @@ await() {
   fail "no \"$1\" in the app's log"
 }
 
-for attempt in 1 2 3 4 5; do
-  port=$((20000 + (RANDOM % 30000)))
-  "$service" --listen "127.0.0.1:$port" --data-dir "$work/service" --catalogue "$catalogue" \
-    --public-url "http://127.0.0.1:$port" --quiet 2>"$work/service.log" &
-  service_pid=$!
-  for _ in $(seq 1 100); do
-    curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break 2
-    kill -0 "$service_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$service_pid" 2>/dev/null || true
-  service_pid=""
-done
+start_service "$service" "$catalogue" "$work"
 [ -n "$service_pid" ] || fail "the service did not start"
 
 # Xvfb picks a free display itself and says which.
