@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "common/search_fold.h"
-#include "service/actions/list_friend_codes_action.h"
-#include "service/limits/client_network.h"
 #include "service/handler_failure.h"
+#include "service/limits/client_network.h"
+#include "service/store/listed_code_json.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
 #include "service/utc_time.h"
