@@ -19,6 +19,9 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # The service's PostgreSQL store, for more than one service process on one database.
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
+# Compressed forms of the service's kept replies: gzip and brotli (the decoder for the tests).
+find_package(ZLIB REQUIRED)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
 if(CODESWAP_TESTS)
   find_package(GTest REQUIRED)
 endif()

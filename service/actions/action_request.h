@@ -2,6 +2,7 @@
 // One decoded POST to the work endpoint, its head already checked.
 
 #include <string>
+#include <string_view>
 
 #include "service/text/form_body.h"
 
@@ -9,7 +10,8 @@ namespace codeswap {
 
 struct ActionRequest {
   const FormBody& form;
-  std::string client;  // the peer's address, for the per-client limits
+  std::string client;                // the peer's address, for the per-client limits
+  std::string_view accept_encoding;  // as the request sent it, for the kept replies
 };
 
 }  // namespace codeswap

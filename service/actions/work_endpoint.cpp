@@ -28,7 +28,8 @@ Action find_action(const std::string& name) {
 }  // namespace
 
 ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client, std::string* action_name) {
+                                 const std::string& client, std::string* action_name,
+                                 std::string_view accept_encoding) {
   if (body.size() > context.config.max_body_bytes) {
     return ServiceReply::refusal(413, "body too large");
   }
@@ -45,7 +46,7 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
     return ServiceReply::refusal(403, "bad digest");
   }
   try {
-    return action(context, ActionRequest{*form, client});
+    return action(context, ActionRequest{*form, client, accept_encoding});
   } catch (const std::exception& error) {
     context.log.line(std::string("error: ") + name + ": " + error.what());
     context.metrics.count_store_error();

@@ -12,6 +12,7 @@ namespace codeswap {
 
 // `action`, when given, is set to the action's name once the request names a known one.
 ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client, std::string* action = nullptr);
+                                 const std::string& client, std::string* action = nullptr,
+                                 std::string_view accept_encoding = {});
 
 }  // namespace codeswap

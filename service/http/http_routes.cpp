@@ -43,7 +43,8 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
   if (request.path == "/work.php") {
     action = "other";
     if (request.method != "POST") return ServiceReply::refusal(405, "use POST");
-    return handle_work_request(context, request.body, request.client, &action);
+    return handle_work_request(context, request.body, request.client, &action,
+                               request.accept_encoding);
   }
   // GET (and HEAD) only show the confirm button; the button's POST opens the link.
   if (request.path == "/validate" && is_read(request)) {

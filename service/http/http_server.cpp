@@ -1,9 +1,11 @@
 #include "service/http/http_server.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
@@ -156,6 +158,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
       request.query = std::string(target.substr(question + 1));
     request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
     request.if_none_match = std::string(message[http::field::if_none_match]);
+    request.accept_encoding = std::string(message[http::field::accept_encoding]);
     request.body = std::move(message.body());
     method_ = request.method;
     path_ = request.path;
@@ -174,10 +177,12 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
 
   void respond(ServiceReply reply) {
     if (server_.logger_) {
-      server_.logger_(HttpLogEntry{
-          client_.empty() ? peer_ : client_, method_.empty() ? "-" : escape_for_log(method_),
-          path_.empty() ? "-" : escape_for_log(path_), reply.status, reply.body.size()});
+      server_.logger_(HttpLogEntry{client_.empty() ? peer_ : client_,
+                                   method_.empty() ? "-" : escape_for_log(method_),
+                                   path_.empty() ? "-" : escape_for_log(path_), reply.status,
+                                   reply.kept ? reply.kept->body.size() : reply.body.size()});
     }
+    if (reply.kept) return send_kept(std::move(reply.kept));
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(version_);
     response->result(static_cast<unsigned>(reply.status));
@@ -191,13 +196,36 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     stream_.expires_after(settings().write_timeout);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code error, std::size_t) {
-                        if (error) return self->close();
-                        self->method_.clear();
-                        self->path_.clear();
-                        self->client_.clear();
-                        if (!self->keep_alive_) return self->close_after_reply();
-                        self->wait_for_request();
+                        self->on_written(error);
                       });
+  }
+
+  // A kept reply's fields and bytes go out as they are, in one gather write: nothing is
+  // copied or formatted for it but the status line and Connection.
+  void send_kept(std::shared_ptr<const SentForm> form) {
+    static constexpr std::string_view kStatus11 = "HTTP/1.1 200 OK\r\n";
+    static constexpr std::string_view kStatus10 = "HTTP/1.0 200 OK\r\n";
+    std::string_view connection;
+    if (version_ >= 11 && !keep_alive_) connection = "Connection: close\r\n";
+    if (version_ < 11 && keep_alive_) connection = "Connection: keep-alive\r\n";
+    const std::array<net::const_buffer, 5> buffers = {
+        net::buffer(version_ >= 11 ? kStatus11 : kStatus10), net::buffer(form->fields),
+        net::buffer(connection), net::buffer(std::string_view("\r\n")),
+        net::buffer(method_ == "HEAD" ? std::string_view() : std::string_view(form->body))};
+    stream_.expires_after(settings().write_timeout);
+    net::async_write(stream_, buffers,
+                     [self = shared_from_this(), form](beast::error_code error, std::size_t) {
+                       self->on_written(error);
+                     });
+  }
+
+  void on_written(beast::error_code error) {
+    if (error) return close();
+    method_.clear();
+    path_.clear();
+    client_.clear();
+    if (!keep_alive_) return close_after_reply();
+    wait_for_request();
   }
 
   // Half-closes and reads what the client still sends for a moment, so that closing with
