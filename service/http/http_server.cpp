@@ -274,7 +274,6 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may
     loops_.push_back(std::make_unique<net::io_context>(1));
     keep_running_.emplace_back(loops_.back()->get_executor());
   }
-  acceptor_.emplace(*loops_.front());
 }
 
 HttpServer::~HttpServer() {
@@ -291,7 +290,7 @@ ServiceReply HttpServer::answer(const HttpRequest& request) const {
 }
 
 int HttpServer::bind_and_listen(const std::string& host, int port) {
-  if (port < 0 || port > 65535) return -1;
+  if (port < 0 || port > 65535 || !acceptors_.empty()) return -1;
   boost::system::error_code error;
   tcp::endpoint endpoint;
   if (const auto address = net::ip::make_address(host, error); !error) {
@@ -302,21 +301,39 @@ int HttpServer::bind_and_listen(const std::string& host, int port) {
     if (error || found.empty()) return -1;
     endpoint = *found.begin();
   }
-  acceptor_->open(endpoint.protocol(), error);
-  if (error) return -1;
-  acceptor_->set_option(net::socket_base::reuse_address(true), error);
-  acceptor_->bind(endpoint, error);
-  if (!error) acceptor_->listen(1024, error);
-  if (error) {
-    acceptor_->close(error);
-    return -1;
+  // Sockets that share a port must each ask to; a port another server listens on is refused
+  // first, or this one would quietly take a share of its connections.
+  if (endpoint.port() != 0) {
+    tcp::acceptor probe(*loops_.front());
+    probe.open(endpoint.protocol(), error);
+    if (!error) probe.set_option(net::socket_base::reuse_address(true), error);
+    if (!error) probe.bind(endpoint, error);
+    if (error) return -1;
   }
-  return acceptor_->local_endpoint().port();
+  // Every loop accepts on a socket of its own, so that no loop hands connections to the others
+  // and the kernel spreads them out.
+  using reuse_port = net::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+  for (auto& loop : loops_) {
+    auto acceptor = std::make_unique<tcp::acceptor>(*loop);
+    acceptor->open(endpoint.protocol(), error);
+    if (!error) acceptor->set_option(net::socket_base::reuse_address(true), error);
+    if (!error) acceptor->set_option(reuse_port(true), error);
+    if (!error) acceptor->bind(endpoint, error);
+    if (!error) acceptor->listen(net::socket_base::max_listen_connections, error);
+    if (!error) acceptor->non_blocking(true, error);
+    if (error) {
+      acceptors_.clear();
+      return -1;
+    }
+    endpoint.port(acceptor->local_endpoint().port());  // port 0 picked one: the others share it
+    acceptors_.push_back(std::move(acceptor));
+  }
+  return endpoint.port();
 }
 
 bool HttpServer::run() {
-  if (!acceptor_->is_open() || stopped_) return false;
-  accept_next();
+  if (acceptors_.empty() || stopped_) return false;
+  for (std::size_t i = 0; i < loops_.size(); ++i) wait_to_accept(i);
   running_ = true;
   std::vector<std::thread> threads;
   for (std::size_t i = 1; i < loops_.size(); ++i) {
@@ -333,15 +350,27 @@ void HttpServer::stop() {
   for (auto& loop : loops_) loop->stop();
 }
 
-void HttpServer::accept_next() {
-  // Connections are dealt out to the loops in turn; each stays on its loop for its life.
-  net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
-  acceptor_->async_accept(loop, [this, &loop](boost::system::error_code error, tcp::socket socket) {
-    if (error == net::error::operation_aborted || !acceptor_->is_open()) return;
+void HttpServer::wait_to_accept(std::size_t index) {
+  acceptors_[index]->async_wait(
+      tcp::acceptor::wait_read, [this, index](boost::system::error_code error) {
+        if (error == net::error::operation_aborted || !acceptors_[index]->is_open()) return;
+        accept_waiting(index);
+      });
+}
+
+// Takes every connection waiting on this loop's socket, then waits for more; each connection
+// stays on this loop for its life.
+void HttpServer::accept_waiting(std::size_t index) {
+  tcp::acceptor& acceptor = *acceptors_[index];
+  for (;;) {
+    boost::system::error_code error;
+    tcp::socket socket = acceptor.accept(*loops_[index], error);
+    if (error == net::error::would_block || error == net::error::try_again) break;
+    if (error == net::error::connection_aborted) continue;
     if (error) {
       // Out of descriptors, most likely: wait a moment instead of spinning.
-      auto timer = std::make_shared<net::steady_timer>(*loops_.front(), kAcceptRetry);
-      timer->async_wait([this, timer](boost::system::error_code) { accept_next(); });
+      auto timer = std::make_shared<net::steady_timer>(*loops_[index], kAcceptRetry);
+      timer->async_wait([this, timer, index](boost::system::error_code) { wait_to_accept(index); });
       return;
     }
     boost::system::error_code ignored;
@@ -349,14 +378,12 @@ void HttpServer::accept_next() {
     std::string peer = address_text(remote.address());
     if (!ignored && admit(peer)) {
       socket.set_option(tcp::no_delay(true), ignored);
-      auto connection = std::make_shared<Connection>(*this, std::move(socket), std::move(peer));
-      // Started on its own loop, which alone touches it from then on.
-      net::post(loop, [connection] { connection->start(); });
+      std::make_shared<Connection>(*this, std::move(socket), std::move(peer))->start();
     } else {
       socket.close(ignored);
     }
-    accept_next();
-  });
+  }
+  wait_to_accept(index);
 }
 
 bool HttpServer::admit(const std::string& peer) {

@@ -80,7 +80,8 @@ class HttpServer {
   class Connection;
   friend class Connection;
 
-  void accept_next();
+  void wait_to_accept(std::size_t loop);
+  void accept_waiting(std::size_t loop);
   ServiceReply answer(const HttpRequest& request) const;
   bool admit(const std::string& peer);
   void release(const std::string& peer);
@@ -96,13 +97,12 @@ class HttpServer {
   int connections_ = 0;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopped_{false};
-  std::size_t next_loop_ = 0;  // used by the accepting loop only
 
   // Declared last, so that connections still queued in them go before the counts above.
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
   std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>
       keep_running_;
-  std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
+  std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> acceptors_;  // one on each loop
   boost::asio::thread_pool workers_;
 };
 
