@@ -27,19 +27,34 @@ std::string query_text(const HttpRequest& request) {
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-// Without a query the page is the same for everyone until the catalogue changes: kept.
+// The rows as the page writes them, until the catalogue changes; kept by each thread, so that
+// a search takes no lock.
+const CatalogueRows& written_rows(const CatalogueStore::Rows& rows) {
+  thread_local CatalogueStore::Rows written_from;  // held, so that its address names it alone
+  thread_local CatalogueRows written;
+  if (written_from != rows) {
+    written = catalogue_rows(*rows);
+    written_from = rows;
+  }
+  return written;
+}
+
+// Without a query the page is the same for everyone until the catalogue changes: kept. A
+// search is written for its query from the kept rows.
 ServiceReply catalogue_reply(ServiceContext& context, const HttpRequest& request) {
   const CatalogueStore::Rows rows = context.catalogue.list();  // held: a post may replace them
   const std::string query = query_text(request);
   if (!blank(query)) {
     return conditional_reply(
-        web_reply(200, kHtml, catalogue_page(*rows, query), WebCaching::Shared),
+        web_reply(200, kHtml, catalogue_page(written_rows(rows), query), WebCaching::Shared),
         request.if_none_match);
   }
   return context.kept_replies
-      .find_or_make(
-          KeptReplies::kCataloguePage, rows, {},
-          [&] { return web_reply(200, kHtml, catalogue_page(*rows, ""), WebCaching::Shared); })
+      .find_or_make(KeptReplies::kCataloguePage, rows, {},
+                    [&] {
+                      return web_reply(200, kHtml, catalogue_page(written_rows(rows), ""),
+                                       WebCaching::Shared);
+                    })
       .answer(request.accept_encoding, request.if_none_match);
 }
 

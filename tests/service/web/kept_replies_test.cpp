@@ -175,6 +175,14 @@ TEST_F(KeptReplies, ASearchIsWrittenForItsQueryAndSentAsItIs) {
   EXPECT_EQ(found.field("Content-Encoding"), "");
   // A query of spaces only is no search: the kept page.
   EXPECT_EQ(ask("/games?q=+++", "Accept-Encoding: gzip\r\n").body, all.body);
+
+  // The rows a search picks from are written again when the catalogue changes.
+  EXPECT_NE(ask("/games?q=CAF").body.find("8 codes"), std::string::npos);
+  const std::string pass = validated_pass("player@example.com");
+  ASSERT_EQ(post_key("player@example.com", pass, "101", "MINE-42", "0").json["error"], 3);
+  const Answer again = ask("/games?q=CAF");
+  EXPECT_NE(again.body.find("9 codes"), std::string::npos);
+  EXPECT_EQ(again.body.find("Game 102"), std::string::npos);
 }
 
 }  // namespace
