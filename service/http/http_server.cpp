@@ -1,5 +1,9 @@
 #include "service/http/http_server.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <boost/asio/post.hpp>
@@ -59,6 +63,18 @@ std::optional<std::string> parse_address(std::string_view text) {
   const auto address = net::ip::make_address(std::string(text), error);
   if (error) return std::nullopt;
   return address_text(address);
+}
+
+// Every X-Forwarded-For field in order, as one list: a proxy may add its own field after the
+// client's instead of extending it, and the client's must not be taken for the proxy's.
+std::string forwarded_for(const http::request<http::string_body>& message) {
+  std::string list;
+  const auto fields = message.equal_range("X-Forwarded-For");
+  for (auto it = fields.first; it != fields.second; ++it) {
+    if (!list.empty()) list += ',';
+    list.append(it->value().data(), it->value().size());
+  }
+  return list;
 }
 
 }  // namespace
@@ -156,9 +172,12 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     request.path = std::string(target.substr(0, question));
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
-    request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
+    request.client = server_.client_of(peer_, forwarded_for(message));
     request.if_none_match = std::string(message[http::field::if_none_match]);
     request.accept_encoding = std::string(message[http::field::accept_encoding]);
+    request.origin = std::string(message[http::field::origin]);
+    request.sec_fetch_site = std::string(message["Sec-Fetch-Site"]);
+    request.received = std::chrono::steady_clock::now();
     request.body = std::move(message.body());
     method_ = request.method;
     path_ = request.path;
@@ -274,11 +293,13 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may
     loops_.push_back(std::make_unique<net::io_context>(1));
     keep_running_.emplace_back(loops_.back()->get_executor());
   }
+  spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 HttpServer::~HttpServer() {
   stop();
   workers_.join();
+  if (spare_descriptor_ >= 0) ::close(spare_descriptor_);
 }
 
 ServiceReply HttpServer::answer(const HttpRequest& request) const {
@@ -366,9 +387,15 @@ void HttpServer::accept_waiting(std::size_t index) {
     boost::system::error_code error;
     tcp::socket socket = acceptor.accept(*loops_[index], error);
     if (error == net::error::would_block || error == net::error::try_again) break;
+    if (error == net::error::no_descriptors ||
+        error == boost::system::errc::too_many_files_open_in_system) {
+      // Out of descriptors: the waiting client is told at once, and the loop moves on to the
+      // next one instead of trying this one again and again.
+      if (shed_waiting_connection(acceptor)) continue;
+    }
     if (error == net::error::connection_aborted) continue;
     if (error) {
-      // Out of descriptors, most likely: wait a moment instead of spinning.
+      // Nothing could be shed (or another failure): wait a moment instead of spinning.
       auto timer = std::make_shared<net::steady_timer>(*loops_[index], kAcceptRetry);
       timer->async_wait([this, timer, index](boost::system::error_code) { wait_to_accept(index); });
       return;
@@ -384,6 +411,17 @@ void HttpServer::accept_waiting(std::size_t index) {
     }
   }
   wait_to_accept(index);
+}
+
+bool HttpServer::shed_waiting_connection(boost::asio::ip::tcp::acceptor& acceptor) {
+  // One spare for every loop: the loops take turns with it.
+  std::lock_guard lock(spare_mutex_);
+  if (spare_descriptor_ < 0) return false;
+  ::close(spare_descriptor_);
+  const int waiting = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (waiting >= 0) ::close(waiting);
+  spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  return waiting >= 0;
 }
 
 bool HttpServer::admit(const std::string& peer) {

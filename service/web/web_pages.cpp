@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "service/actions/list_friend_codes_action.h"
+#include "service/handler_failure.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
 #include "service/web/catalogue_page.h"
@@ -128,8 +129,7 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
     return catalogue ? catalogue_reply(context, request)
                      : game_reply(context, request, path.substr(kGamesPrefix.size()));
   } catch (const std::exception& error) {
-    context.metrics.count_store_error();
-    context.log.line(std::string("error: web page: ") + error.what());
+    report_handler_failure(context.log, context.metrics, action, error);
     return unavailable_reply();
   }
 }
