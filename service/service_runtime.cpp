@@ -97,8 +97,8 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   // Several instances share one PostgreSQL store: their limits count there, together.
   limits_ = std::make_unique<RequestLimits>(clock, config_,
                                             config_.database_url.empty() ? nullptr : pool_.get());
-  context_ = std::make_unique<ServiceContext>(ServiceContext{
-      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, *limits_, metrics_});
+  context_ = std::make_unique<ServiceContext>(config_, clock, log_, *catalogue_, *accounts_,
+                                              *codes_, *mailer_, *limits_, metrics_);
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;
