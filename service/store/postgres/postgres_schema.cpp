@@ -99,6 +99,9 @@ CREATE TABLE removed_codes (
   removed_at BIGINT NOT NULL
 );
 )sql",
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);
@@ -112,6 +115,7 @@ int postgres_schema_version(StoreConnection& connection) {
 
 void apply_postgres_schema(StoreConnection& connection) {
   StoreTransaction transaction(connection, TransactionKind::Write);
+  connection.lock_for_write("schema");  // instances that start together step it once
   connection.execute("CREATE TABLE IF NOT EXISTS store_version (version INTEGER NOT NULL)");
   const int version = postgres_schema_version(connection);
   if (version > kStoreSchemaVersion) {

@@ -106,6 +106,10 @@ CREATE TABLE removed_codes (
   removed_at INTEGER NOT NULL
 );
 )sql",
+    // Who copied a player's code is looked up by the code: without this, every copy ever made.
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

@@ -40,7 +40,7 @@ TEST_P(StoreCommands, ShowCountsWhatTheStoreHoldsAndNoSecret) {
   const Outcome shown = operate({"store", "show"});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out,
-            "schema version 5\n"
+            "schema version 6\n"
             "games 3 (2 listed, 1 not listed)\n"
             "promotions 0\n"
             "players 3 (2 validated, 1 blocked), demo players 0\n"
