@@ -82,8 +82,12 @@ ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
 }
 
 bool request_may_wait(const HttpRequest& request) {
-  if (request.path != "/work.php" || request.method != "POST") return false;
-  return FormBody::has_pair(request.body, "Action", "CheckEmail");
+  if (request.method != "POST") return false;
+  if (request.path == "/validate") return true;  // a write
+  if (request.path != "/work.php") return false;
+  return FormBody::has_pair(request.body, "Action", "CheckEmail") ||
+         FormBody::has_pair(request.body, "Action", "PostYourKey") ||
+         FormBody::has_pair(request.body, "Action", "AddFriendCode");
 }
 
 }  // namespace codeswap

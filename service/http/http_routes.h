@@ -15,7 +15,8 @@ namespace codeswap {
 ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
                            const std::function<bool()>& healthy);
 
-// True for the requests that may wait on the mail server.
+// True for the requests that may wait on the mail server or on the store's writer: they are
+// answered off the event loops, which go on reading meanwhile.
 bool request_may_wait(const HttpRequest& request);
 
 }  // namespace codeswap
