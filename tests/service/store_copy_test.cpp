@@ -58,6 +58,8 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   start();
   EXPECT_EQ(replies(players), before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM copies"), 2);
+  // The copies come with the index who copied a code is found through.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'copies_code'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM validation_tokens"), 1);
 
   // The moved store goes on as the old one would have: the pending link opens, new ids follow
