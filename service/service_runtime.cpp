@@ -3,8 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
-#include "service/http/http_routes.h"
+#include "service/descriptor_limit.h"
+#include "service/http_routes.h"
 #include "service/mail/mail_queue.h"
 #include "service/mail/metered_mailer.h"
 #include "service/mail/outbox_mailer.h"
@@ -23,6 +25,8 @@ namespace {
 
 // Threads for the requests that may wait on the mail server.
 constexpr int kMailWorkers = 4;
+// Connections the operator's listener holds at most; within the descriptors kept in reserve.
+constexpr int kMetricsConnections = 8;
 
 // Threads for the requests that wait on a mail server or the store's writer: the writes of as
 // many connections as there are event loops can wait together and be committed together.
@@ -30,7 +34,8 @@ int wait_workers(const ServiceConfig& config) { return kMailWorkers + config.thr
 
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
-  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
+  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password,
+                    std::chrono::milliseconds(config.smtp_timeout_milliseconds)};
   return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log),
                                      std::chrono::milliseconds(config.smtp_wait_milliseconds));
 }
@@ -106,15 +111,15 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
   http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);
   http.max_connections_per_client = config_.max_connections_per_client;
+  descriptor_limit_ = codeswap::descriptor_limit();
+  max_connections_ =
+      connection_cap(descriptor_limit_, config_.threads, kMailWorkers, config_.max_connections);
+  http.max_connections = max_connections_;
   http.trusted_proxies = {config_.trusted_proxies.begin(), config_.trusted_proxies.end()};
   auto healthy = [this] {
-    try {
-      auto connection = pool_->acquire();
-      auto query = connection->query("SELECT 1");
-      return query.next();
-    } catch (const std::exception&) {
-      return false;
-    }
+    auto connection = pool_->acquire();
+    auto query = connection->query("SELECT 1");
+    return query.next();
   };
   HttpServer::Logger access_log;
   if (config_.access_log) {
@@ -137,8 +142,35 @@ int ServiceRuntime::bind(const std::string& host, int port) {
   return server_->bind_and_listen(host, port);
 }
 
-bool ServiceRuntime::run() { return server_->run(); }
+int ServiceRuntime::bind_metrics(const std::string& host, int port) {
+  // One loop is plenty for a scraper or two; few connections, so it costs few descriptors.
+  HttpServerSettings http;
+  http.loop_threads = 1;
+  http.worker_threads = 1;
+  http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
+  http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);
+  http.max_connections_per_client = kMetricsConnections;
+  http.max_connections = kMetricsConnections;
+  metrics_server_ = std::make_unique<HttpServer>(
+      std::move(http),
+      [this](const HttpRequest& request) { return route_metrics_request(*context_, request); });
+  return metrics_server_->bind_and_listen(host, port);
+}
 
-void ServiceRuntime::stop() { server_->stop(); }
+bool ServiceRuntime::run() {
+  std::thread metrics;
+  if (metrics_server_) metrics = std::thread([this] { metrics_server_->run(); });
+  const bool served = server_->run();
+  if (metrics_server_) {
+    metrics_server_->stop();
+    metrics.join();
+  }
+  return served;
+}
+
+void ServiceRuntime::stop() {
+  server_->stop();
+  if (metrics_server_) metrics_server_->stop();
+}
 
 }  // namespace codeswap

@@ -102,6 +102,12 @@ CREATE TABLE removed_codes (
     R"sql(
 CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
 )sql",
+    "SELECT 1;",
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN asked_at BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE pass_windows ADD COLUMN link_hash TEXT NOT NULL DEFAULT '';
+CREATE INDEX pass_windows_link ON pass_windows(link_hash);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

@@ -55,7 +55,9 @@ TEST(DebugLog, AFullFileBecomesTheOneOlderFileAndANewOneIsBegun) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(path);
     std::filesystem::remove(older);
-    if (!c.before.empty()) ASSERT_TRUE(platform::write_file_atomically(path, c.before));
+    if (!c.before.empty()) {
+      ASSERT_TRUE(platform::write_file_atomically(path, c.before));
+    }
     platform::DebugLog log;
     log.set_echo_to_stderr(false);
     log.set_file_limit(12);
