@@ -3,7 +3,8 @@ CODESWAP_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-d
 nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql libboost-dev libsimpleini-dev libcli11-dev
 libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk
 libfribidi-dev fonts-thai-tlwg fonts-noto-core fonts-noto-color-emoji xvfb xauth xdotool curl
-desktop-file-utils chromium chromium-driver python3-selenium npm zlib1g-dev wrk haproxy nginx-light cmake pkg-config g++"
+desktop-file-utils chromium chromium-driver python3-selenium npm wrk haproxy nginx-light cmake pkg-config g++
+zlib1g-dev libbrotli-dev"
 
 codeswap_install_deps() {
   local missing=()

@@ -97,15 +97,6 @@ class CodeStore {
   std::optional<std::vector<ListedCode>> public_codes(std::int64_t game_id, int limit,
                                                       RowWriter write);
 
-  // The copies and reports of each code of a game, by code id, kept until a code, copy or
-  // report changes.
-  GameFacts facts(std::int64_t game_id);
-
-  // Records that a player of the client network `network` found this code of this listed game
-  // not working, once per network: many addresses of one network are one reporter.
-  ReportResult report(std::int64_t game_id, std::int64_t code_id, const std::string& network,
-                      std::int64_t now);
-
   // Posts, updates or resubmits the player's code for a game. A code of the player's moves to
   // the top only when `repost` is asked and its cool-down is over. Whether the player is
   // blocked is read in the same transaction, so a block holds at once in every instance.
@@ -117,6 +108,15 @@ class CodeStore {
   // validated and never get a pass; their names must not be addresses (the catalogue file
   // refuses those), so nobody can register one. Running it again with the same codes changes
   // nothing. The games must be in the store.
+  // The copies and reports of each code of a game, by code id, kept until a code, copy or
+  // report changes.
+  GameFacts facts(std::int64_t game_id);
+
+  // Records that a player of the client network `network` found this code of this listed game
+  // not working, once per network: many addresses of one network are one reporter.
+  ReportResult report(std::int64_t game_id, std::int64_t code_id, const std::string& network,
+                      std::int64_t now);
+
   DemoPlacement place_demo_codes(const std::vector<DemoCode>& codes, std::int64_t now);
 
   // Every code the store holds for a game, listed or not, top first; nothing when the store has
@@ -131,8 +131,13 @@ class CodeStore {
   void changed_elsewhere() {
     ++version_;
     ++copies_version_;
-    ++reports_version_;
+    ++facts_version_;
   }
+
+  // What one player's list depends on is kept apart from the others': a post moves on the
+  // version of its game's rows only, a copy that of who copied the one code. Versions are
+  // kept in stripes, so a lookup costs two loads and no lock.
+  static constexpr std::size_t kVersionStripes = 4096;
 
   // Records, once, that the player copied this code of this game.
   CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,
@@ -175,13 +180,36 @@ class CodeStore {
   Copiers shared_copiers(std::pair<std::int64_t, std::int64_t> key, std::uint64_t version,
                          bool keep);
 
+  using GamePlayer = std::pair<std::int64_t, std::int64_t>;
+  static std::size_t stripe_of(std::int64_t game_id) {
+    return static_cast<std::size_t>(game_id) % kVersionStripes;
+  }
+  static std::size_t stripe_of(const GamePlayer& key) { return PairHash{}(key) % kVersionStripes; }
+  std::uint64_t rows_version(std::int64_t game_id) const {
+    return version_.load() + game_versions_[stripe_of(game_id)].load();
+  }
+  std::uint64_t copiers_version(const GamePlayer& key) const {
+    return copies_version_.load() + copier_versions_[stripe_of(key)].load();
+  }
+  void rows_changed(std::int64_t game_id) {
+    ++game_versions_[stripe_of(game_id)];
+    ++facts_version_;
+  }
+  void copiers_changed(const GamePlayer& key) {
+    ++copier_versions_[stripe_of(key)];
+    ++facts_version_;
+  }
+
   ConnectionPool& pool_;
   CatalogueStore& catalogue_;
-  std::atomic<std::uint64_t> version_{1};          // moves on with every committed change to a code
-  std::atomic<std::uint64_t> copies_version_{1};   // moves on with every recorded copy
-  std::atomic<std::uint64_t> reports_version_{1};  // moves on with every recorded report
+  std::atomic<std::uint64_t> version_{1};         // every game's rows: a change made elsewhere
+  std::atomic<std::uint64_t> copies_version_{1};  // everyone's copiers: a change made elsewhere
+  std::array<std::atomic<std::uint64_t>, kVersionStripes> game_versions_{};
+  std::array<std::atomic<std::uint64_t>, kVersionStripes> copier_versions_{};
+  // Moves on with every change to a code, a copy or a report: the web pages' facts.
+  std::atomic<std::uint64_t> facts_version_{1};
   struct KeptFacts {
-    std::array<std::uint64_t, 3> versions{};  // codes, copies, reports
+    std::uint64_t version = 0;
     GameFacts facts;
   };
   std::mutex facts_mutex_;

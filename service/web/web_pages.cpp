@@ -81,7 +81,12 @@ ServiceReply catalogue_reply(ServiceContext& context, const HttpRequest& request
                            "Friend codes for " + std::to_string(games) +
                                " games, posted by players: find your game and copy a code.",
                            "/");
-  return html_page(200, catalogue_page(*rows, query_value(request, "q"), meta));
+  const std::string query = query_value(request, "q");
+  const auto make = [&] { return html_page(200, catalogue_page(*rows, query, meta)); };
+  // Without a query the page is the same for everyone until the catalogue changes: kept.
+  if (!query.empty()) return conditional_reply(make(), request.if_none_match);
+  return context.kept_replies.find_or_make(KeptReplies::kCataloguePage, rows, {}, make)
+      .answer(request.accept_encoding, request.if_none_match);
 }
 
 // An id written as digits without leading zeros, as the pages link to it.
@@ -115,7 +120,25 @@ ServiceReply game_reply(ServiceContext& context, const HttpRequest& request,
                               : codes_count_text(game->total_codes) + " posted by players") +
       ". Copy one and play together.";
   PageMeta meta = meta_for(context, description, "/games/" + std::to_string(*id));
-  return html_page(200, game_page(*game, *codes, context.codes.facts(*id), view, meta));
+  const CodeStore::GameFacts facts = context.codes.facts(*id);
+  const auto make = [&] { return html_page(200, game_page(*game, *codes, facts, view, meta)); };
+  if (view.order != CodeOrder::Newest || view.all) {
+    return conditional_reply(make(), request.if_none_match);
+  }
+  // The first view of a game is kept until its catalogue row, its codes, their copies or
+  // reports change, or the minute that the ages count in.
+  std::string shown = std::to_string(view.now / 60);
+  for (const auto& code : *codes) {
+    CodeStore::CodeFacts known;
+    if (facts) {
+      if (const auto it = facts->find(code.id); it != facts->end()) known = it->second;
+    }
+    shown += "," + std::to_string(code.id) + ":" + code.code + ":" +
+             std::to_string(code.submitted_at) + ":" + std::to_string(known.copies) + ":" +
+             std::to_string(known.reports);
+  }
+  return context.kept_replies.find_or_make(*id, context.catalogue.list(), shown, make)
+      .answer(request.accept_encoding, request.if_none_match);
 }
 
 // The service's own origin: a browser names it in Origin on a POST from the service's pages.
@@ -266,6 +289,13 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
     }
     if (file) {
       action = "web_asset";
+      if (const WebAsset* asset = find_web_asset(path)) {
+        static const std::shared_ptr<const void> compiled_in;
+        return context.kept_replies
+            .find_or_make(KeptReplies::asset(asset), compiled_in, {},
+                          [&] { return file_reply(context, request); })
+            .answer(request.accept_encoding, request.if_none_match);
+      }
       return conditional_reply(file_reply(context, request), request.if_none_match);
     }
     if (catalogue) {
@@ -275,11 +305,11 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
         return redirect(301, "/" + (request.query.empty() ? "" : "?" + request.query),
                         WebCaching::Shared);
       }
-      return conditional_reply(catalogue_reply(context, request), request.if_none_match);
+      return catalogue_reply(context, request);
     }
     if (game) {
       action = "game_page";
-      return conditional_reply(game_reply(context, request, rest), request.if_none_match);
+      return game_reply(context, request, rest);
     }
     // Whatever else a browser asks for gets a page too, not the protocol's JSON.
     action = "other";

@@ -67,6 +67,8 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   start();
   EXPECT_EQ(replies(players), before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM copies"), 2);
+  // The copies come with the index who copied a code is found through.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'copies_code'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM validation_tokens"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM code_reports WHERE code_id = " + ids[0] +
                   " AND network = '127.0.0.0/24' AND reported_at = 5"),

@@ -106,8 +106,10 @@ CREATE TABLE removed_codes (
   removed_at INTEGER NOT NULL
 );
 )sql",
-    // Version 6 is the step of work merged beside this one; it keeps its number.
-    "SELECT 1;",
+    // Who copied a player's code is looked up by the code: without this, every copy ever made.
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
     // Players report codes that do not work, once per client network and code. A code
     // that moves to the top again or gets a new text starts without reports.
     R"sql(
