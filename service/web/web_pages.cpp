@@ -82,9 +82,12 @@ ServiceReply catalogue_reply(ServiceContext& context, const HttpRequest& request
                                " games, posted by players: find your game and copy a code.",
                            "/");
   const std::string query = query_value(request, "q");
-  const auto make = [&] { return html_page(200, catalogue_page(*rows, query, meta)); };
+  const auto make = [&] {
+    return html_page(200,
+                     catalogue_page(*rows, search_query_key(query).empty() ? "" : query, meta));
+  };
   // Without a query the page is the same for everyone until the catalogue changes: kept.
-  if (!query.empty()) return conditional_reply(make(), request.if_none_match);
+  if (!search_query_key(query).empty()) return conditional_reply(make(), request.if_none_match);
   return context.kept_replies.find_or_make(KeptReplies::kCataloguePage, rows, {}, make)
       .answer(request.accept_encoding, request.if_none_match);
 }

@@ -169,20 +169,20 @@ TEST_F(KeptReplies, AKeptReplyIsWhatAFreshServiceWritesAndAChangeRenewsIt) {
 
 TEST_F(KeptReplies, ASearchIsWrittenForItsQueryAndSentAsItIs) {
   const Answer all = ask("/", "Accept-Encoding: gzip\r\n");
-  const Answer found = ask("/games?q=a", "Accept-Encoding: gzip\r\n");
+  const Answer found = ask("/?q=a", "Accept-Encoding: gzip\r\n");
   ASSERT_EQ(found.status, 200);
-  EXPECT_NE(found.body.find("data-query=\"a\""), std::string::npos);
+  EXPECT_NE(found.body.find("value=\"a\""), std::string::npos);
   EXPECT_EQ(found.field("Content-Encoding"), "");
   // A query of spaces only is no search: the kept page.
-  EXPECT_EQ(ask("/games?q=+++", "Accept-Encoding: gzip\r\n").body, all.body);
+  EXPECT_EQ(ask("/?q=+++", "Accept-Encoding: gzip\r\n").body, all.body);
 
   // The rows a search picks from are written again when the catalogue changes.
-  EXPECT_NE(ask("/games?q=CAF").body.find("8 codes"), std::string::npos);
+  EXPECT_NE(ask("/?q=CAF").body.find("8 codes"), std::string::npos);
   const std::string pass = validated_pass("player@example.com");
   ASSERT_EQ(post_key("player@example.com", pass, "101", "MINE-42", "0").json["error"], 3);
-  const Answer again = ask("/games?q=CAF");
+  const Answer again = ask("/?q=CAF");
   EXPECT_NE(again.body.find("9 codes"), std::string::npos);
-  EXPECT_EQ(again.body.find("Game 102"), std::string::npos);
+  EXPECT_NE(again.body.find("data-key=\"game 102\" hidden"), std::string::npos);
 }
 
 }  // namespace
