@@ -2,6 +2,7 @@
 // and write over the other's records: the second one says so and stops, touching nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,9 +88,10 @@ TEST_F(DataFolderLockTest, ASecondCopyOnTheSameFolderSaysSoAndTouchesNothing) {
   ASSERT_GT(first, 0);
   const std::string lines = "settle\ndump " + started + "\n";
   ASSERT_EQ(write(script, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  for (int i = 0; i < 1200 && !std::filesystem::exists(started); ++i)
+  // The dump is written in place: the folder is taken as it stands once the dump is whole.
+  for (int i = 0; i < 1200 && !nlohmann::json::accept(read(started)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(std::filesystem::exists(started));
+  ASSERT_TRUE(nlohmann::json::accept(read(started)));
   const auto before = folder();
 
   // Whatever it is asked to do, the second copy stops at once.
