@@ -1,0 +1,58 @@
+// Starts the app in its page and offers window.codeswap to tests and tools:
+//   ready   resolves once the first catalogue frame is drawn
+//   dump()  the app as JSON, as the headless dump command writes it
+//   run(l)  one command of the headless script; 0 when it ran
+'use strict';
+(function() {
+const files = {
+  'codeswap.wasm': '@APP_WASM@',
+  'codeswap.data': '@APP_DATA@'
+};
+const canvas = document.getElementById('canvas');
+const status = document.getElementById('status');
+const settings = {};
+const game = /(?:^#|&)game=([^&]*)/.exec(location.hash);
+if (game) settings.game = decodeURIComponent(game[1]);
+// The service the page came from, unless the page names another.
+const endpoint = document.querySelector('meta[name="codeswap-endpoint"]');
+settings.endpoint = endpoint ? endpoint.content : location.origin + '/work.php';
+
+let resolveReady, rejectReady;
+const ready = new Promise((resolve, reject) => {
+  resolveReady = resolve;
+  rejectReady = reject;
+});
+canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+window.Module = {
+  canvas: canvas,
+  codeswapSettings: settings,
+  locateFile: (name) => files[name] || name,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  codeswapReady: () => {
+    status.hidden = true;
+    resolveReady({firstFrameMs: performance.now()});
+  },
+  codeswapFailed: (why) => {
+    status.textContent = 'codeswap cannot start: ' + why;
+    rejectReady(new Error(why));
+  },
+  onAbort: (why) => rejectReady(new Error(String(why))),
+};
+
+window.codeswap = {
+  ready: ready,
+  dump: () => {
+    const pointer = Module._codeswap_dump();
+    const text = Module.UTF8ToString(pointer);
+    Module._free(pointer);
+    return JSON.parse(text);
+  },
+  run: (line) => Module.ccall('codeswap_run', 'number', ['string'], [String(line)]),
+};
+
+const app = document.createElement('script');
+app.src = '@APP_JS@';
+document.body.appendChild(app);
+})();
