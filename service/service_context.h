@@ -11,6 +11,7 @@
 #include "service/store/account_store.h"
 #include "service/store/catalogue_store.h"
 #include "service/store/code_store.h"
+#include "service/web/play_files.h"
 
 namespace codeswap {
 
@@ -25,6 +26,7 @@ struct ServiceContext {
   RequestLimits& limits;
   ServiceMetrics& metrics;
   const ActionDigests action_digests{config.salts};
+  const PlayFiles* play = nullptr;  // the app's browser build; null serves none
 };
 
 }  // namespace codeswap

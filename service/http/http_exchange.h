@@ -12,6 +12,7 @@ struct HttpRequest {
   std::string body;
   std::string client;  // the player's address: the peer, or the address a trusted proxy forwards
   std::string if_none_match;  // the entity tags of a conditional GET, as sent
+  std::string accept_encoding;  // the codings the client takes, as sent
 };
 
 }  // namespace codeswap

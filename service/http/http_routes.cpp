@@ -64,6 +64,12 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
     return metrics_page(context);
   }
   if (auto page = answer_web_request(context, request, action)) return std::move(*page);
+  if (context.play) {
+    if (auto file = context.play->answer(request)) {
+      action = "web_asset";
+      return std::move(*file);
+    }
+  }
   action = "other";
   return ServiceReply::refusal(404, "not found");
 }

@@ -156,6 +156,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
       request.query = std::string(target.substr(question + 1));
     request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
     request.if_none_match = std::string(message[http::field::if_none_match]);
+    request.accept_encoding = std::string(message[http::field::accept_encoding]);
     request.body = std::move(message.body());
     method_ = request.method;
     path_ = request.path;
