@@ -161,7 +161,7 @@ std::string installed_play_dir() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   const std::filesystem::path dir =
-      program.parent_path().parent_path() / "share" / "codeswap" / "play";
+      program.parent_path().parent_path() / "share" / "codeswap-service" / "play";
   return std::filesystem::exists(dir / kPage, error) ? dir.string() : std::string();
 }
 

@@ -40,8 +40,8 @@ class PlayFiles {
 // weight other than 0.
 bool accepts_encoding(std::string_view accept_encoding, std::string_view coding);
 
-// The folder an installed service serves: PREFIX/share/codeswap/play beside PREFIX/bin, when the
-// program runs from there; empty otherwise.
+// The folder an installed service serves: PREFIX/share/codeswap-service/play beside PREFIX/bin,
+// when the program runs from there; empty otherwise.
 std::string installed_play_dir();
 
 }  // namespace codeswap
