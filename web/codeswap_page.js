@@ -17,6 +17,35 @@ if (game) settings.game = decodeURIComponent(game[1]);
 const endpoint = document.querySelector('meta[name="codeswap-endpoint"]');
 settings.endpoint = endpoint ? endpoint.content : location.origin + '/work.php';
 
+// While a dialog asks for text the hidden field holds the focus, so that a phone shows its
+// keyboard. A desktop's keys reach the app as key events; a phone's keyboard often sends none,
+// only input events, which are passed on here.
+const typing = document.getElementById('typing');
+let keyEvent = false;
+typing.addEventListener('keypress', () => {
+  keyEvent = true;
+});
+typing.addEventListener('input', (e) => {
+  if (!keyEvent) {
+    if (e.inputType === 'deleteContentBackward')
+      Module._codeswap_key(0);
+    else if (e.inputType === 'insertLineBreak')
+      Module._codeswap_key(1);
+    else if (e.data)
+      Module.ccall('codeswap_type', null, ['string'], [e.data]);
+  }
+  keyEvent = false;
+  typing.value = '';
+});
+
+// The window's own focus, not that of an element in it.
+window.addEventListener('focus', (e) => {
+  if (e.target === window && Module._codeswap_focus) Module._codeswap_focus(1);
+});
+window.addEventListener('blur', (e) => {
+  if (e.target === window && Module._codeswap_focus) Module._codeswap_focus(0);
+});
+
 let resolveReady, rejectReady;
 const ready = new Promise((resolve, reject) => {
   resolveReady = resolve;
@@ -30,6 +59,12 @@ window.Module = {
   locateFile: (name) => files[name] || name,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  codeswapTyping: (on) => {
+    if (on)
+      typing.focus({preventScroll: true});
+    else
+      typing.blur();
+  },
   codeswapReady: () => {
     status.hidden = true;
     resolveReady({firstFrameMs: performance.now()});

@@ -34,6 +34,7 @@ struct Page {
   std::unique_ptr<platform::SdlEventPump> pump;
   double next_frame_ms = 0;
   bool ready = false;
+  bool typing = false;         // a dialog asks for text: the page's text field has the focus
   std::string deep_link_game;  // the game a #game=ID link asked for, until it is open
 };
 
@@ -48,6 +49,7 @@ EM_JS(char*, page_setting, (const char* name), {
   return value === undefined ? 0 : stringToNewUTF8(String(value));
 });
 EM_JS(void, page_ready, (), { if (Module.codeswapReady) Module.codeswapReady(); });
+EM_JS(void, page_typing, (int on), { if (Module.codeswapTyping) Module.codeswapTyping(!!on); });
 EM_JS(void, page_failed, (const char* why), {
   if (Module.codeswapFailed) Module.codeswapFailed(UTF8ToString(why));
 });
@@ -84,14 +86,13 @@ void frame() {
   Page& p = page();
   const platform::PumpResult events = p.pump->pump(p.runtime->scene().input());
   if (events.targets_lost) p.runtime->sdl_renderer()->targets_lost();
-  if (events.focus_lost) p.runtime->focus().set_window_focus(false);
-  if (events.focus_gained) {
-    // The tab or window the page is in is the player's again: the return to the app.
-    p.runtime->focus().set_window_focus(true);
-    p.runtime->focus().report_pause();
-  }
-  if (platform::OverlayDialogs* overlay = p.runtime->overlay())
+  if (platform::OverlayDialogs* overlay = p.runtime->overlay()) {
     overlay->handle_input(p.runtime->scene().input());
+    if (overlay->wants_text_input() != p.typing) {
+      p.typing = !p.typing;
+      page_typing(p.typing);
+    }
+  }
   // Animation frames come at the display's rate; the app's frames at its own.
   const double now = emscripten_get_now();
   const double frame_ms = 1000.0 / p.settings.frame_rate;
@@ -159,6 +160,30 @@ EMSCRIPTEN_KEEPALIVE char* codeswap_dump() {
   const std::string text =
       codeswap::app_dump(*p.runtime).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return strdup(text.c_str());
+}
+
+// The page's window lost or got back the focus (another tab, another program); getting it
+// back is the return to the app, as for a desktop window. The page tells, not SDL: SDL also
+// counts the focus moving between the page's own elements.
+EMSCRIPTEN_KEEPALIVE void codeswap_focus(int focused) {
+  Page& p = page();
+  if (!p.runtime) return;
+  p.runtime->focus().set_window_focus(focused != 0);
+  if (focused) p.runtime->focus().report_pause();
+}
+
+// Text from the page's text field, typed on a phone's own keyboard.
+EMSCRIPTEN_KEEPALIVE void codeswap_type(const char* text) {
+  if (page().runtime) page().runtime->scene().input().type_text(text);
+}
+
+// A key of a phone's keyboard that sends no key event of its own: 0 Backspace, 1 Enter.
+EMSCRIPTEN_KEEPALIVE void codeswap_key(int which) {
+  if (!page().runtime) return;
+  platform::InputState& in = page().runtime->scene().input();
+  const int key = which == 0 ? platform::key_backspace : platform::key_enter;
+  in.press_key(key);
+  in.release_key(key);
 }
 
 // One command of the headless script, run at once; 0 when it ran.

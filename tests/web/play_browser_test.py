@@ -247,7 +247,13 @@ class Phone:
         self.touch("touchEnd", [])
 
     def type_text(self, text):
-        ActionChains(self.driver).send_keys(text).send_keys(Keys.ENTER).perform()
+        """Types as a phone's keyboard does: text as input events alone, into the field that
+        holds the focus while a dialog asks for text; then Enter."""
+        focused = self.run("return document.activeElement && document.activeElement.id;")
+        check(focused == "typing", "the text field does not have the focus (%r has)" % focused)
+        if text:
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
 
     def screenshot(self, folder, name):
         path = os.path.join(folder, name + ".png")
