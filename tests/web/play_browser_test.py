@@ -376,6 +376,20 @@ def main():
         figures["JS heap + wasm memory after the catalogue (bytes)"] = "%d + %d = %d" % (
             heap, wasm, heap + wasm)
 
+        # Turned sideways and back, the canvas follows the viewport at the device's pixels.
+        for width, height in [(PHONE["height"], PHONE["width"]), (PHONE["width"], PHONE["height"])]:
+            phone.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"],
+                "mobile": True})
+            want = [int(width * PHONE["pixelRatio"]), int(height * PHONE["pixelRatio"])]
+            try:
+                WebDriverWait(phone.driver, WAIT_S).until(lambda d: d.execute_script(
+                    "const c = document.getElementById('canvas'); return [c.width, c.height];") == want)
+            except Exception:
+                fail("the canvas did not follow the viewport to %r: %r" % (want, phone.run(
+                    "const c = document.getElementById('canvas'); return [c.width, c.height];")))
+        time.sleep(0.5)
+
         # A flick scrolls the list: the same point then opens a game further down.
         median, p95 = frame_times_while_flinging(phone)
         figures["frame interval flinging %d games, median / p95 (ms)" % GAMES] = "%.1f / %.1f" % (
@@ -430,6 +444,7 @@ def main():
         phone.driver.find_element(By.CSS_SELECTOR, "form[action='/validate'] button").click()
         WebDriverWait(phone.driver, WAIT_S).until(lambda d: "/validate" in d.current_url)
         phone.collect_console()
+        time.sleep(1.5)  # the app counts a return after a second away or more, as a player takes
         phone.driver.close()
         phone.driver.switch_to.window(app_tab)
         registered = phone.wait(lambda d: d["state"]["valid"] == 1 and d["state"]["code"] != "0",
