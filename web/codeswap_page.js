@@ -87,7 +87,38 @@ window.codeswap = {
   run: (line) => Module.ccall('codeswap_run', 'number', ['string'], [String(line)]),
 };
 
-const app = document.createElement('script');
-app.src = '@APP_JS@';
-document.body.appendChild(app);
+const start = () => {
+  const app = document.createElement('script');
+  app.src = '@APP_JS@';
+  document.body.appendChild(app);
+};
+
+// One tab at a time owns the data folder: a second one would overwrite the first one's files
+// with its own older copy. The second says so on its canvas instead of starting.
+const refuse = () => {
+  status.hidden = true;
+  const scale = window.devicePixelRatio || 1;
+  canvas.width = canvas.clientWidth * scale;
+  canvas.height = canvas.clientHeight * scale;
+  const g = canvas.getContext('2d');
+  g.fillStyle = '#000';
+  g.fillRect(0, 0, canvas.width, canvas.height);
+  g.fillStyle = '#fff';
+  g.textAlign = 'center';
+  g.font = 'bold ' + 18 * scale + 'px sans-serif';
+  g.fillText('codeswap is open in another tab.', canvas.width / 2, canvas.height / 2);
+  g.fillStyle = '#c0c0c0';
+  g.font = 14 * scale + 'px sans-serif';
+  g.fillText('Close it to use codeswap here.', canvas.width / 2, canvas.height / 2 + 30 * scale);
+  window.codeswap.openElsewhere = true;  // and `ready` never resolves
+};
+if (navigator.locks) {
+  navigator.locks.request('codeswap-data-folder', {ifAvailable: true}, (lock) => {
+    if (!lock) return refuse();
+    start();
+    return new Promise(() => {});  // held for as long as the page lives
+  });
+} else {
+  start();
+}
 })();

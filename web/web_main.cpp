@@ -34,7 +34,9 @@ struct Page {
   std::unique_ptr<platform::SdlEventPump> pump;
   double next_frame_ms = 0;
   bool ready = false;
-  bool typing = false;         // a dialog asks for text: the page's text field has the focus
+  bool typing = false;
+  bool away = false;  // hidden or without the focus since the last return         // a dialog asks
+                      // for text: the page's text field has the focus
   std::string deep_link_game;  // the game a #game=ID link asked for, until it is open
 };
 
@@ -102,16 +104,23 @@ void frame() {
   after_frame(p);
 }
 
+// The player left the page (another tab or program) or came back to it. Hiding and the loss of
+// the focus often come together, and so do their ends: one return is reported for both.
+void set_away(Page& p, bool away) {
+  p.runtime->focus().set_window_focus(!away);
+  if (away == p.away) return;
+  p.away = away;
+  // Back is the return to the app, as a desktop window getting its focus back.
+  if (!away) p.runtime->focus().report_pause();
+}
+
 EM_BOOL visibility_changed(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   Page& p = page();
   if (!p.runtime) return EM_FALSE;
+  set_away(p, event->hidden);
   if (event->hidden) {
     emscripten_pause_main_loop();
-    p.runtime->focus().set_window_focus(false);
   } else {
-    // Back in view is the return to the app, as a desktop window getting its focus back.
-    p.runtime->focus().set_window_focus(true);
-    p.runtime->focus().report_pause();
     p.next_frame_ms = 0;
     emscripten_resume_main_loop();
   }
@@ -166,10 +175,7 @@ EMSCRIPTEN_KEEPALIVE char* codeswap_dump() {
 // back is the return to the app, as for a desktop window. The page tells, not SDL: SDL also
 // counts the focus moving between the page's own elements.
 EMSCRIPTEN_KEEPALIVE void codeswap_focus(int focused) {
-  Page& p = page();
-  if (!p.runtime) return;
-  p.runtime->focus().set_window_focus(focused != 0);
-  if (focused) p.runtime->focus().report_pause();
+  if (page().runtime) set_away(page(), focused == 0);
 }
 
 // Text from the page's text field, typed on a phone's own keyboard.

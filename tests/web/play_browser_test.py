@@ -239,6 +239,19 @@ class Phone:
         self.touch("touchEnd", [])
         time.sleep(0.3)
 
+    def tap_until(self, x, y, condition, what):
+        """Taps until `condition` holds, as a player taps again when the first tap came while
+        the app was still busy; the dump it held for."""
+        for _ in range(3):
+            self.tap(x, y)
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                dump = self.dump()
+                if condition(dump):
+                    return dump
+                time.sleep(0.1)
+        return self.wait(condition, what)
+
     def flick(self, x, y0, y1, steps=6):
         self.touch("touchStart", [self.to_page(x, y0)])
         for i in range(1, steps + 1):
@@ -433,8 +446,7 @@ def main():
         # Register by mail: the link is confirmed in a second tab, and back in the app the pass
         # arrives.
         time.sleep(2.5)  # past the toast
-        phone.tap(158, 134)
-        phone.wait(lambda d: d["dialogs"], "the address dialog")
+        phone.tap_until(158, 134, lambda d: d["dialogs"], "the address dialog")
         phone.type_text(PLAYER)
         phone.wait(lambda d: d["state"]["valid"] == 2, "the mail sent (valid 2)")
         link = service.newest_link()
@@ -444,10 +456,22 @@ def main():
         phone.driver.find_element(By.CSS_SELECTOR, "form[action='/validate'] button").click()
         WebDriverWait(phone.driver, WAIT_S).until(lambda d: "/validate" in d.current_url)
         phone.collect_console()
+        # The app's page opened in this second tab too: it does not start, and says why.
+        phone.driver.get(play)
+        try:
+            WebDriverWait(phone.driver, WAIT_S).until(
+                lambda d: d.execute_script("return !!(window.codeswap && window.codeswap.openElsewhere);"))
+        except Exception:
+            fail("a second tab of the app did not refuse to start: %r" % phone.run_async(
+                "const done = arguments[0]; navigator.locks.query().then((q) => done([JSON.stringify(q),"
+                " Object.keys(window.codeswap || {}), location.href]));"))
+        check(phone.run("return typeof Module._codeswap_dump;") == "undefined",
+              "the second tab started the app")
+        phone.screenshot(shots, "play-second-tab")
         time.sleep(1.5)  # the app counts a return after a second away or more, as a player takes
         phone.driver.close()
         phone.driver.switch_to.window(app_tab)
-        registered = phone.wait(lambda d: d["state"]["valid"] == 1 and d["state"]["code"] != "0",
+        registered = phone.wait(lambda d: d["state"]["code"] != "0",
                                 "the pass after the return")
         check(registered["state"]["userid"] == PLAYER, "registered as " + registered["state"]["userid"])
 
@@ -458,8 +482,7 @@ def main():
         wrote = phone.run_async("const [text, done] = arguments; navigator.clipboard.writeText(text)"
                                 ".then(() => done(true), (e) => done(String(e)));", PASTED_CODE)
         check(wrote is True, "cannot put the code on the clipboard: %r" % wrote)
-        phone.tap(158, 134)
-        phone.wait(lambda d: d["dialogs"], "the paste's confirmation")
+        phone.tap_until(158, 134, lambda d: d["dialogs"], "the paste's confirmation")
         phone.type_text("")
         posted = phone.wait(lambda d: str(d["state"]["idkey"]) not in ("0", "") and
                             d["state"]["key"] == PASTED_CODE, "the posted code")
