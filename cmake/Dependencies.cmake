@@ -18,13 +18,21 @@ find_package(Threads REQUIRED)
 # Asio and Beast, header-only: the service's HTTP server.
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Unicode case folding and normalisation for searches.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # The service's PostgreSQL store, for more than one service process on one database.
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
+# SimpleIni is one header: the INI facility includes it.
+find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
+add_library(SimpleIni::SimpleIni INTERFACE IMPORTED)
+target_include_directories(SimpleIni::SimpleIni INTERFACE ${SIMPLEINI_INCLUDE_DIR})
 if(CODESWAP_TESTS)
   find_package(GTest REQUIRED)
+endif()
+# A small HTTP client and server for tests and benchmarks that play the other side of a
+# connection; the programs themselves never use it.
+if(CODESWAP_TESTS OR CODESWAP_BENCH)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(CODESWAP_BENCH)
   find_package(benchmark REQUIRED)
@@ -37,8 +45,15 @@ function(codeswap_test_program name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE codeswap_build_flags ${ARGN} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software;CODESWAP_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
+  # One CTest entry per suite (see ListSuites.cmake): a process per test would start the program
+  # and load its art hundreds of times over.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(environment "SDL_VIDEODRIVER=dummy|SDL_AUDIODRIVER=dummy|SDL_RENDER_DRIVER=software|CODESWAP_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets|CODESWAP_ART_CACHE=${CMAKE_BINARY_DIR}/art-cache")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites}
+            -D ENVIRONMENT=${environment} -P ${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites})
 endfunction()

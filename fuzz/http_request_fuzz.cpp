@@ -7,6 +7,7 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/system/system_error.hpp>
 #include <cctype>
@@ -101,8 +102,12 @@ void check_served(const RequestParser& parser, std::size_t head_bytes,
   if (head_bytes > settings.max_head_bytes) fail("served a head past its cap");
   if (field_count(parser) > settings.max_header_fields) fail("served too many fields");
   if (request.body().size() > settings.max_body_bytes) fail("served a body past its cap");
-  const bool has_encoding = request.find(http::field::transfer_encoding) != request.end();
-  if (has_encoding && !parser.chunked()) fail("served a body of unknown end");
+  const auto encodings = request.equal_range(http::field::transfer_encoding);
+  const auto encoding_fields = std::distance(encodings.first, encodings.second);
+  if (encoding_fields > 1) fail("served a request with two Transfer-Encoding fields");
+  if (encoding_fields == 1 &&
+      (!parser.chunked() || !boost::beast::iequals(encodings.first->value(), "chunked")))
+    fail("served a transfer coding other than a single chunked");
   if (!parser.chunked() && parser.content_length() &&
       request.body().size() != *parser.content_length())
     fail("served a body of another length than its Content-Length");

@@ -2,7 +2,7 @@
 CODESWAP_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev
 nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql libboost-dev libsimpleini-dev libcli11-dev
 libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk xvfb xauth curl
-desktop-file-utils chromium chromium-driver python3-selenium wrk cmake pkg-config g++
+desktop-file-utils chromium chromium-driver python3-selenium wrk haproxy nginx-light cmake pkg-config g++
 emscripten autoconf automake libtool dpkg-dev brotli"
 
 codeswap_install_deps() {

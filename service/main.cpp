@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "service/clock.h"
+#include "service/descriptor_limit.h"
 #include "service/http/listen_address.h"
 #include "service/operator/operator_commands.h"
 #include "service/service_options.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // Every connection is a descriptor, and a start at the usual soft limit of 1,024 would run
+  // out of them long before any connection cap.
+  codeswap::raise_descriptor_limit();
   const auto address = codeswap::parse_listen_address(options.config.listen);
   codeswap::SystemClock clock;
   try {
@@ -53,11 +57,21 @@ int main(int argc, char** argv) {
       std::cerr << "codeswap-service: cannot listen on " << options.config.listen << "\n";
       return 1;
     }
-    std::cerr << "codeswap-service: listening on " << options.config.listen << ", store "
+    const std::string& metrics = options.config.metrics_listen;
+    if (!metrics.empty()) {
+      const auto at = codeswap::parse_listen_address(metrics);
+      if (service.bind_metrics(at->host, at->port) < 0) {
+        std::cerr << "codeswap-service: cannot listen on " << metrics << " for metrics\n";
+        return 1;
+      }
+    }
+    std::cerr << "codeswap-service: listening on " << options.config.listen
+              << (metrics.empty() ? "" : ", metrics on " + metrics) << ", store "
               << service.store_location() << ", mail "
               << (service.config().smtp_url.empty() ? "to " + service.config().mail_outbox
                                                     : "by SMTP")
-              << std::endl;
+              << ", at most " << service.max_connections() << " connections of "
+              << service.descriptor_limit() << " descriptors" << std::endl;
 
     std::atomic<bool> finished{false};
     std::thread waiter([&] {

@@ -43,10 +43,15 @@ struct ServiceConfig {
   int request_timeout_seconds = 10;          // from a request's first byte to its last
   int idle_timeout_seconds = 5;              // a kept connection with no request is closed
   int max_connections_per_client = 64;       // open connections per client address
+  int max_connections = 0;                   // open connections in all; 0: as descriptors allow
+  std::string metrics_listen;                // host:port serving GET /metrics; empty: none
   std::vector<std::string> trusted_proxies;  // peers whose X-Forwarded-For names the client
   bool access_log = true;
   std::size_t max_body_bytes = 16 * 1024;
   int smtp_wait_milliseconds = 5000;  // CheckEmail waits this long for the SMTP server's answer
+  // A mail may take this long in all (connect, each reply, the whole send): less than the wait,
+  // so that a server that hangs is answered as a failure and costs no more than the wait.
+  int smtp_timeout_milliseconds = 4500;
 };
 
 // Fills the empty paths and the public URL from data_dir and listen.

@@ -71,6 +71,8 @@ void ServiceMetrics::count_mail(bool handed_on) { ++(handed_on ? mails_sent_ : m
 
 void ServiceMetrics::count_store_error() { ++store_errors_; }
 
+void ServiceMetrics::count_handler_error() { ++handler_errors_; }
+
 std::string ServiceMetrics::render(std::int64_t codes, std::int64_t players) const {
   // The shards summed; an action never asked for is left out.
   struct Sum {
@@ -122,6 +124,9 @@ std::string ServiceMetrics::render(std::int64_t codes, std::int64_t players) con
   out += "codeswap_mails_total{result=\"failed\"} " + std::to_string(mails_failed_) + "\n";
   family(out, "codeswap_store_errors_total", "counter", "Requests that failed in the store.");
   out += "codeswap_store_errors_total " + std::to_string(store_errors_) + "\n";
+  family(out, "codeswap_handler_errors_total", "counter",
+         "Requests that failed in their handler for a reason other than the store.");
+  out += "codeswap_handler_errors_total " + std::to_string(handler_errors_) + "\n";
   family(out, "codeswap_codes", "gauge", "Codes listed in the catalogue's games.");
   out += "codeswap_codes " + std::to_string(codes) + "\n";
   family(out, "codeswap_players", "gauge", "Registered addresses.");

@@ -17,6 +17,8 @@ class ServiceMetrics {
   void count_request(std::string_view action, int status, double seconds);
   void count_mail(bool handed_on);
   void count_store_error();
+  // A handler that failed for another reason than the store (a fault of the service itself).
+  void count_handler_error();
 
   // The whole exposition, with the store's numbers read by the caller.
   std::string render(std::int64_t codes, std::int64_t players) const;
@@ -46,6 +48,7 @@ class ServiceMetrics {
   std::atomic<std::uint64_t> mails_sent_{0};
   std::atomic<std::uint64_t> mails_failed_{0};
   std::atomic<std::uint64_t> store_errors_{0};
+  std::atomic<std::uint64_t> handler_errors_{0};
 };
 
 // "ok", "refused" (4xx), "limited" (429) or "unavailable" (5xx).

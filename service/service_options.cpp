@@ -128,6 +128,11 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
          "seconds a kept connection may wait for its next request");
   number("--max-connections-per-client", c.max_connections_per_client,
          "CODESWAP_SERVICE_MAX_CONNECTIONS_PER_CLIENT", "open connections per client address");
+  number("--max-connections", c.max_connections, "CODESWAP_SERVICE_MAX_CONNECTIONS",
+         "open connections in all; more are closed at once (0: as many as the descriptor limit "
+         "leaves room for, which also bounds a higher value)");
+  text("--metrics-listen", c.metrics_listen, "CODESWAP_SERVICE_METRICS_LISTEN",
+       "host:port of a listener of its own for GET /metrics (default: none)");
   app.add_option("--trusted-proxy", c.trusted_proxies,
                  "address of a proxy in front whose X-Forwarded-For names the client "
                  "(repeatable)")
@@ -156,6 +161,9 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
     problem = database_url_problem(options.copy_store_to, "--copy-store-to");
   }
   if (problem.empty() && !parse_listen_address(c.listen)) problem = "--listen must be host:port";
+  if (problem.empty() && !c.metrics_listen.empty() && !parse_listen_address(c.metrics_listen)) {
+    problem = "--metrics-listen must be host:port";
+  }
   if (problem.empty() && c.threads < 1) problem = "--threads must be at least 1";
   if (problem.empty() && c.max_codes < 1) problem = "--max-codes must be at least 1";
   if (problem.empty() && (c.request_timeout_seconds < 1 || c.idle_timeout_seconds < 1)) {

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
+#include "service/descriptor_limit.h"
 #include "service/http/http_routes.h"
 #include "service/mail/mail_queue.h"
 #include "service/mail/metered_mailer.h"
@@ -23,10 +25,13 @@ namespace {
 
 // Threads for the requests that may wait on the mail server.
 constexpr int kMailWorkers = 4;
+// Connections the operator's listener holds at most; within the descriptors kept in reserve.
+constexpr int kMetricsConnections = 8;
 
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
-  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password};
+  SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password,
+                    std::chrono::milliseconds(config.smtp_timeout_milliseconds)};
   return std::make_unique<MailQueue>(std::make_unique<SmtpMailer>(std::move(smtp), log),
                                      std::chrono::milliseconds(config.smtp_wait_milliseconds));
 }
@@ -105,15 +110,15 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
   http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);
   http.max_connections_per_client = config_.max_connections_per_client;
+  descriptor_limit_ = codeswap::descriptor_limit();
+  max_connections_ =
+      connection_cap(descriptor_limit_, config_.threads, kMailWorkers, config_.max_connections);
+  http.max_connections = max_connections_;
   http.trusted_proxies = {config_.trusted_proxies.begin(), config_.trusted_proxies.end()};
   auto healthy = [this] {
-    try {
-      auto connection = pool_->acquire();
-      auto query = connection->query("SELECT 1");
-      return query.next();
-    } catch (const std::exception&) {
-      return false;
-    }
+    auto connection = pool_->acquire();
+    auto query = connection->query("SELECT 1");
+    return query.next();
   };
   HttpServer::Logger access_log;
   if (config_.access_log) {
@@ -136,8 +141,35 @@ int ServiceRuntime::bind(const std::string& host, int port) {
   return server_->bind_and_listen(host, port);
 }
 
-bool ServiceRuntime::run() { return server_->run(); }
+int ServiceRuntime::bind_metrics(const std::string& host, int port) {
+  // One loop is plenty for a scraper or two; few connections, so it costs few descriptors.
+  HttpServerSettings http;
+  http.loop_threads = 1;
+  http.worker_threads = 1;
+  http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
+  http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);
+  http.max_connections_per_client = kMetricsConnections;
+  http.max_connections = kMetricsConnections;
+  metrics_server_ = std::make_unique<HttpServer>(
+      std::move(http),
+      [this](const HttpRequest& request) { return route_metrics_request(*context_, request); });
+  return metrics_server_->bind_and_listen(host, port);
+}
 
-void ServiceRuntime::stop() { server_->stop(); }
+bool ServiceRuntime::run() {
+  std::thread metrics;
+  if (metrics_server_) metrics = std::thread([this] { metrics_server_->run(); });
+  const bool served = server_->run();
+  if (metrics_server_) {
+    metrics_server_->stop();
+    metrics.join();
+  }
+  return served;
+}
+
+void ServiceRuntime::stop() {
+  server_->stop();
+  if (metrics_server_) metrics_server_->stop();
+}
 
 }  // namespace codeswap

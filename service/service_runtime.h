@@ -1,5 +1,5 @@
 #pragma once
-// The whole service in one object: store, catalogue, mail, limits and the HTTP server. main()
+// The whole service in one object: store, catalogue, mail, limits and the HTTP servers. main()
 // runs one; tests and benchmarks run one in-process on an ephemeral loopback port.
 
 #include <memory>
@@ -23,6 +23,8 @@ class ServiceRuntime {
 
   // Binds the listening socket; port 0 picks a free one. Returns the port, or -1.
   int bind(const std::string& host, int port);
+  // Binds the operator's listener, which serves GET /metrics alone; the same port rules.
+  int bind_metrics(const std::string& host, int port);
   // Serves until stop(). False when the server could not run.
   bool run();
   // Thread-safe; run() returns soon after.
@@ -30,6 +32,9 @@ class ServiceRuntime {
   bool running() const { return server_->is_running(); }
 
   const ServiceConfig& config() const { return config_; }
+  // Connections held at most, and the descriptor limit that bounds them.
+  int max_connections() const { return max_connections_; }
+  long descriptor_limit() const { return descriptor_limit_; }
   // The SQLite file or the PostgreSQL URL (which never holds a password).
   const std::string& store_location() const { return pool_->location; }
 
@@ -47,6 +52,9 @@ class ServiceRuntime {
   std::unique_ptr<PlayFiles> play_;
   std::unique_ptr<ServiceContext> context_;
   std::unique_ptr<HttpServer> server_;
+  std::unique_ptr<HttpServer> metrics_server_;
+  long descriptor_limit_ = 0;
+  int max_connections_ = 0;
 };
 
 }  // namespace codeswap

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/assets/raster_cache.h"
 #include "platform/device/debug_log.h"
 
 namespace platform {
@@ -39,16 +41,34 @@ void grow_opaque_box(SDL_Surface* surface, PixelBox& box) {
   SDL_FreeSurface(rgba);
 }
 
+// The files below `dir` by name (the first found of each name), listed once per process: the
+// system's font folders hold thousands of files, and every store loaded looks in them.
+const std::map<std::string, std::string>& files_below(const std::string& dir) {
+  namespace fs = std::filesystem;
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, fs::file_time_type>, std::map<std::string, std::string>>
+      listings;
+  std::error_code time_error;
+  // A folder whose own entries changed is listed again.
+  const auto changed = fs::last_write_time(dir, time_error);
+  std::lock_guard<std::mutex> lock(mutex);
+  auto [it, fresh] = listings.try_emplace({dir, changed});
+  if (fresh) {
+    std::error_code ec;
+    for (auto f = fs::recursive_directory_iterator(dir, ec); !ec && f != fs::end(f);
+         f.increment(ec))
+      it->second.try_emplace(f->path().filename().string(), f->path().string());
+  }
+  return it->second;
+}
+
 std::string find_font(const std::string& file, const std::vector<std::string>& dirs) {
   namespace fs = std::filesystem;
   if (file.empty()) return "";
   if (fs::path(file).is_absolute()) return fs::exists(file) ? file : "";
   for (const auto& dir : dirs) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-      if (it->path().filename() == file) return it->path().string();
-    }
+    const auto& files = files_below(dir);
+    if (auto f = files.find(file); f != files.end()) return f->second;
   }
   return "";
 }
@@ -108,7 +128,7 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
     for (const json& f : e.value("frames", json::array())) {
       if (!f.is_string()) continue;
       const std::string path = dir + "/" + f.get<std::string>();
-      SDL_Surface* surface = IMG_Load(path.c_str());
+      SDL_Surface* surface = load_rasterised(path);
       if (!surface) {
         debug_log().warn("assets: cannot load " + path + ": " + IMG_GetError());
         continue;
@@ -127,7 +147,8 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
     FontAsset font{e.value("name", ""), e.value("number", -1), "", e.value("size", 24)};
     font.file = find_font(e.value("file", ""), font_dirs);
     if (font.file.empty())
-      debug_log().warn("assets: font file " + e.value("file", "") + " of " + font.name + " not found");
+      debug_log().warn("assets: font file " + e.value("file", "") + " of " + font.name +
+                       " not found");
     fonts_[font.number] = font;
   }
   for (const json& e : list("fallback_fonts")) {
@@ -139,7 +160,8 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
   for (const json& e : list("sounds")) {
     if (!e.is_object() || e.value("number", -1) < 0) continue;
     SoundAsset sound{e.value("name", ""), e.value("number", -1), e.value("synth", ""), ""};
-    if (e.contains("file") && e["file"].is_string()) sound.file = dir + "/" + e["file"].get<std::string>();
+    if (e.contains("file") && e["file"].is_string())
+      sound.file = dir + "/" + e["file"].get<std::string>();
     sounds_[sound.number] = sound;
   }
   for (const json& e : list("effects")) {
@@ -148,8 +170,11 @@ bool AssetStore::load(const std::string& dir, const std::vector<std::string>& fo
   }
   for (const json& e : list("paths")) {
     if (!e.is_object() || e.value("number", -1) < 0) continue;
-    PathAsset path{e.value("name", ""), e.value("number", -1), e.value("smooth", false),
-                   e.value("closed", false), {}};
+    PathAsset path{e.value("name", ""),
+                   e.value("number", -1),
+                   e.value("smooth", false),
+                   e.value("closed", false),
+                   {}};
     for (const json& p : e.value("points", json::array()))
       if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
         path.points.emplace_back(p[0].get<double>(), p[1].get<double>());
@@ -197,7 +222,8 @@ std::string AssetStore::default_dir() {
   if (const char* d = std::getenv("CODESWAP_ASSET_DIR")) return d;
   // An installed program finds its art beside its own folder: PREFIX/bin and PREFIX/share/codeswap.
   if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "codeswap";
+    const std::filesystem::path installed =
+        std::filesystem::path(base) / ".." / "share" / "codeswap";
     SDL_free(base);
     std::error_code error;
     if (std::filesystem::exists(installed / "manifest.json", error))

@@ -1,6 +1,7 @@
 #pragma once
 // One decoded POST to the work endpoint, its head already checked.
 
+#include <chrono>
 #include <string>
 
 #include "service/text/form_body.h"
@@ -10,6 +11,8 @@ namespace codeswap {
 struct ActionRequest {
   const FormBody& form;
   std::string client;  // the peer's address, for the per-client limits
+  // When the service had read the request: a reply that waits counts its wait from here.
+  std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
 };
 
 }  // namespace codeswap

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "service/actions/action_checks.h"
+#include "service/handler_failure.h"
+#include "service/limits/client_network.h"
 #include "service/secret_token.h"
 #include "service/text/field_rules.h"
 
@@ -75,12 +77,17 @@ ServiceReply check_email_action(ServiceContext& context, const ActionRequest& re
     try {
       accounts.withdraw_validation_mail(record);
     } catch (const std::exception& error) {
-      log.line(std::string("error: withdrawing a failed mail: ") + error.what());
+      log.line("error: withdrawing a failed mail: " + error_text_for_log(error.what()));
     }
   };
   const MailMessage mail = validation_mail(config.smtp_from, email, link, config.token_life_hours,
-                                           config.pass_window_minutes, now);
-  if (context.mailer.deliver(mail, withdraw) == Mailer::Delivery::Failed) {
+                                           config.pass_window_minutes,
+                                           MailAsk{now, client_network_label(request.client)});
+  // The wait counts from the request's arrival: one that queued behind other CheckEmails for a
+  // mail worker waits only what is left of it.
+  const auto answer_by =
+      request.received + std::chrono::milliseconds(config.smtp_wait_milliseconds);
+  if (context.mailer.deliver(mail, withdraw, answer_by) == Mailer::Delivery::Failed) {
     withdraw();
     return ServiceReply::refusal(503, "mail unavailable");
   }

@@ -24,10 +24,10 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
   const std::string& repost = *form.find("repost");
   if (repost != "0" && repost != "1") return ServiceReply::refusal(400, "bad repost");
 
-  // The client's buckets are charged first, as they shield the store; the address's only for a
-  // post with the address's pass, so nobody else can use up a player's posts, and only a
-  // checked address ever becomes a key.
-  if (!context.limits.post_from(request.client)) {
+  // A client out of posts is refused before the store is asked for the pass; the buckets are
+  // charged only once the pass holds, so nobody else can use up a player's posts, and wrong
+  // passes under ever new client addresses cannot fill the buckets' table for everyone.
+  if (!context.limits.post_has_room(request.client)) {
     return ServiceReply::refusal(429, "too many posts");
   }
   const std::string& email = *form.find("email");
@@ -35,7 +35,7 @@ ServiceReply post_your_key_action(ServiceContext& context, const ActionRequest& 
                           ? context.accounts.find_player(email, *form.find("pass"))
                           : std::nullopt;
   if (!player) return ServiceReply::json({{"error", kUserNotValid}});
-  if (!context.limits.post_by(email)) {
+  if (!context.limits.post(request.client, email)) {
     return ServiceReply::refusal(429, "too many posts");
   }
 

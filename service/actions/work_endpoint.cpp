@@ -9,6 +9,7 @@
 #include "service/actions/get_list_action.h"
 #include "service/actions/list_friend_codes_action.h"
 #include "service/actions/post_your_key_action.h"
+#include "service/handler_failure.h"
 
 namespace codeswap {
 
@@ -27,8 +28,9 @@ Action find_action(const std::string& name) {
 
 }  // namespace
 
-ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client, std::string* action_name) {
+ServiceReply handle_work_request(ServiceContext& context, const HttpRequest& request,
+                                 std::string* action_name) {
+  const std::string_view body = request.body;
   if (body.size() > context.config.max_body_bytes) {
     return ServiceReply::refusal(413, "body too large");
   }
@@ -45,10 +47,9 @@ ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
     return ServiceReply::refusal(403, "bad digest");
   }
   try {
-    return action(context, ActionRequest{*form, client});
+    return action(context, ActionRequest{*form, request.client, request.received});
   } catch (const std::exception& error) {
-    context.log.line(std::string("error: ") + name + ": " + error.what());
-    context.metrics.count_store_error();
+    report_handler_failure(context.log, context.metrics, name, error);
     return ServiceReply::refusal(503, "unavailable");
   }
 }

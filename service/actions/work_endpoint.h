@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "service/http/http_exchange.h"
 #include "service/http/service_reply.h"
 #include "service/service_context.h"
 
 namespace codeswap {
 
 // `action`, when given, is set to the action's name once the request names a known one.
-ServiceReply handle_work_request(ServiceContext& context, std::string_view body,
-                                 const std::string& client, std::string* action = nullptr);
+ServiceReply handle_work_request(ServiceContext& context, const HttpRequest& request,
+                                 std::string* action = nullptr);
 
 }  // namespace codeswap

@@ -4,6 +4,7 @@
 
 #include "service/actions/validation_page.h"
 #include "service/actions/work_endpoint.h"
+#include "service/handler_failure.h"
 #include "service/text/form_body.h"
 #include "service/web/web_pages.h"
 
@@ -25,8 +26,7 @@ ServiceReply metrics_page(ServiceContext& context) {
     reply.body = context.metrics.render(codes, context.accounts.count_players());
     return reply;
   } catch (const std::exception& error) {
-    context.metrics.count_store_error();
-    context.log.line(std::string("error: metrics: ") + error.what());
+    report_handler_failure(context.log, context.metrics, "metrics", error);
     return ServiceReply::refusal(503, "store unavailable");
   }
 }
@@ -43,7 +43,7 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
   if (request.path == "/work.php") {
     action = "other";
     if (request.method != "POST") return ServiceReply::refusal(405, "use POST");
-    return handle_work_request(context, request.body, request.client, &action);
+    return handle_work_request(context, request, &action);
   }
   // GET (and HEAD) only show the confirm button; the button's POST opens the link.
   if (request.path == "/validate" && is_read(request)) {
@@ -52,16 +52,18 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
   }
   if (request.path == "/validate" && request.method == "POST") {
     action = "validate";
-    return validation_page(context, request.body);
+    return validation_page(context, request);
   }
   if (request.path == "/health" && is_read(request)) {
     action = "health";
-    return healthy() ? ServiceReply::json({{"ok", 1}})
+    bool reachable = false;
+    try {
+      reachable = healthy();
+    } catch (const std::exception& error) {
+      report_handler_failure(context.log, context.metrics, action, error);
+    }
+    return reachable ? ServiceReply::json({{"ok", 1}})
                      : ServiceReply::refusal(503, "store unavailable");
-  }
-  if (request.path == "/metrics" && is_read(request)) {
-    action = "metrics";
-    return metrics_page(context);
   }
   if (auto page = answer_web_request(context, request, action)) return std::move(*page);
   if (context.play) {
@@ -80,9 +82,27 @@ ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
                            const std::function<bool()>& healthy) {
   const auto begin = std::chrono::steady_clock::now();
   std::string action;
-  ServiceReply reply = answer(context, request, healthy, action);
+  ServiceReply reply;
+  try {
+    reply = answer(context, request, healthy, action);
+  } catch (const std::exception& error) {
+    // The handlers answer their own failures; this is whatever slipped past them.
+    if (action.empty()) action = "other";
+    report_handler_failure(context.log, context.metrics, action, error);
+    reply = ServiceReply::refusal(503, "unavailable");
+  }
   context.metrics.count_request(
       action, reply.status,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  return reply;
+}
+
+ServiceReply route_metrics_request(ServiceContext& context, const HttpRequest& request) {
+  const auto begin = std::chrono::steady_clock::now();
+  const bool scrape = request.path == "/metrics" && is_read(request);
+  ServiceReply reply = scrape ? metrics_page(context) : ServiceReply::refusal(404, "not found");
+  context.metrics.count_request(
+      scrape ? "metrics" : "other", reply.status,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
   return reply;
 }

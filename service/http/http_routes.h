@@ -1,7 +1,7 @@
 #pragma once
 // Maps the HTTP surface onto the handlers: POST /work.php, GET and POST /validate, GET /health,
-// GET /metrics, the web pages, and a "default" refusal for everything else. HEAD is answered
-// like GET, without the body.
+// the web pages, and a "default" refusal for everything else; GET /metrics only on the
+// operator's listener. HEAD is answered like GET, without the body.
 
 #include <functional>
 
@@ -11,9 +11,12 @@
 
 namespace codeswap {
 
-// `healthy` answers whether the store can be reached.
+// `healthy` answers whether the store can be reached; it throws the store's error when not.
 ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
                            const std::function<bool()>& healthy);
+
+// The operator's listener: GET /metrics, and 404 for everything else.
+ServiceReply route_metrics_request(ServiceContext& context, const HttpRequest& request);
 
 // True for the requests that may wait on the mail server.
 bool request_may_wait(const HttpRequest& request);

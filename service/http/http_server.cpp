@@ -1,5 +1,9 @@
 #include "service/http/http_server.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -57,6 +61,18 @@ std::optional<std::string> parse_address(std::string_view text) {
   const auto address = net::ip::make_address(std::string(text), error);
   if (error) return std::nullopt;
   return address_text(address);
+}
+
+// Every X-Forwarded-For field in order, as one list: a proxy may add its own field after the
+// client's instead of extending it, and the client's must not be taken for the proxy's.
+std::string forwarded_for(const http::request<http::string_body>& message) {
+  std::string list;
+  const auto fields = message.equal_range("X-Forwarded-For");
+  for (auto it = fields.first; it != fields.second; ++it) {
+    if (!list.empty()) list += ',';
+    list.append(it->value().data(), it->value().size());
+  }
+  return list;
 }
 
 }  // namespace
@@ -154,9 +170,12 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     request.path = std::string(target.substr(0, question));
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
-    request.client = server_.client_of(peer_, std::string(message["X-Forwarded-For"]));
+    request.client = server_.client_of(peer_, forwarded_for(message));
     request.if_none_match = std::string(message[http::field::if_none_match]);
     request.accept_encoding = std::string(message[http::field::accept_encoding]);
+    request.origin = std::string(message[http::field::origin]);
+    request.sec_fetch_site = std::string(message["Sec-Fetch-Site"]);
+    request.received = std::chrono::steady_clock::now();
     request.body = std::move(message.body());
     method_ = request.method;
     path_ = request.path;
@@ -248,11 +267,13 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may
     keep_running_.emplace_back(loops_.back()->get_executor());
   }
   acceptor_.emplace(*loops_.front());
+  spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 HttpServer::~HttpServer() {
   stop();
   workers_.join();
+  if (spare_descriptor_ >= 0) ::close(spare_descriptor_);
 }
 
 ServiceReply HttpServer::answer(const HttpRequest& request) const {
@@ -311,8 +332,15 @@ void HttpServer::accept_next() {
   net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
   acceptor_->async_accept(loop, [this, &loop](boost::system::error_code error, tcp::socket socket) {
     if (error == net::error::operation_aborted || !acceptor_->is_open()) return;
+    if (error == net::error::no_descriptors ||
+        error == boost::system::errc::too_many_files_open_in_system) {
+      // Out of descriptors: the waiting client is told at once, and the listener moves on to the
+      // next one instead of trying this one again and again.
+      if (shed_waiting_connection()) return accept_next();
+    }
+    if (error == net::error::connection_aborted) return accept_next();
     if (error) {
-      // Out of descriptors, most likely: wait a moment instead of spinning.
+      // Nothing could be shed (or another failure): wait a moment instead of spinning.
       auto timer = std::make_shared<net::steady_timer>(*loops_.front(), kAcceptRetry);
       timer->async_wait([this, timer](boost::system::error_code) { accept_next(); });
       return;
@@ -330,6 +358,15 @@ void HttpServer::accept_next() {
     }
     accept_next();
   });
+}
+
+bool HttpServer::shed_waiting_connection() {
+  if (spare_descriptor_ < 0) return false;
+  ::close(spare_descriptor_);
+  const int waiting = ::accept4(acceptor_->native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (waiting >= 0) ::close(waiting);
+  spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  return waiting >= 0;
 }
 
 bool HttpServer::admit(const std::string& peer) {

@@ -38,7 +38,7 @@ struct HttpServerSettings {
   std::chrono::milliseconds idle_timeout{5'000};      // between requests on a kept connection
   std::chrono::milliseconds write_timeout{10'000};
   int max_connections_per_client = 64;
-  int max_connections = 20'000;
+  int max_connections = 20'000;  // in all; kept below the descriptor limit by the caller
   // Peers whose X-Forwarded-For names the client (a load balancer in front).
   std::set<std::string> trusted_proxies;
 };
@@ -82,6 +82,9 @@ class HttpServer {
 
   void accept_next();
   ServiceReply answer(const HttpRequest& request) const;
+  // Out of descriptors: frees the spare one to take the oldest waiting connection and close
+  // it. False when there was none to take or no spare.
+  bool shed_waiting_connection();
   bool admit(const std::string& peer);
   void release(const std::string& peer);
   std::string client_of(const std::string& peer, const std::string& forwarded_for) const;
@@ -97,6 +100,7 @@ class HttpServer {
   std::atomic<bool> running_{false};
   std::atomic<bool> stopped_{false};
   std::size_t next_loop_ = 0;  // used by the accepting loop only
+  int spare_descriptor_ = -1;  // kept open for shedding connections when none are left
 
   // Declared last, so that connections still queued in them go before the counts above.
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;

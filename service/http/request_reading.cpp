@@ -1,5 +1,6 @@
 #include "service/http/request_reading.h"
 
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/field.hpp>
 #include <cstdint>
@@ -24,10 +25,15 @@ std::optional<Refusal> check_head(const RequestParser& parser, const HttpServerS
       settings.max_header_fields) {
     return Refusal{431, "header fields too large"};
   }
-  // A Transfer-Encoding other than a final "chunked" leaves the body's end unknown.
-  if (request.find(http::field::transfer_encoding) != request.end() && !request.chunked()) {
+  // Only one field of exactly "chunked" frames a body we and every proxy in front read alike;
+  // anything else ("chunked, chunked", "gzip, chunked", two fields) may end the body elsewhere
+  // for someone else, and what follows must never be read as a request of its own.
+  const auto encodings = request.equal_range(http::field::transfer_encoding);
+  const auto count = std::distance(encodings.first, encodings.second);
+  if (count > 1 || (count == 1 && !boost::beast::iequals(encodings.first->value(), "chunked"))) {
     return Refusal{400, "bad transfer encoding"};
   }
+  if (count == 1 && !parser.chunked()) return Refusal{400, "bad transfer encoding"};
   return std::nullopt;
 }
 

@@ -31,8 +31,8 @@ std::size_t read_buffer_limit(const HttpServerSettings& settings);
 // Sets the server's limits on a fresh parser: the head's bytes and the body's.
 void limit_parser(RequestParser& parser, const HttpServerSettings& settings);
 
-// A head read whole that cannot be served: too many fields (431) or a Transfer-Encoding that
-// leaves the body's end unknown (400).
+// A head read whole that cannot be served: too many fields (431) or any Transfer-Encoding but
+// one field of exactly "chunked" (400).
 std::optional<Refusal> check_head(const RequestParser& parser, const HttpServerSettings& settings);
 
 // What a request that could not be read is answered; nullopt when the client is past listening

@@ -29,4 +29,13 @@ std::string client_network(std::string_view address) {
   return std::string(network) + "/64";
 }
 
+std::string client_network_label(std::string_view address) {
+  std::string network = client_network(address);
+  constexpr std::string_view kIpv4Tail = ".0/24";
+  if (network.size() > kIpv4Tail.size() && network.ends_with(kIpv4Tail)) {
+    network.replace(network.size() - kIpv4Tail.size(), kIpv4Tail.size(), ".x");
+  }
+  return network;
+}
+
 }  // namespace codeswap

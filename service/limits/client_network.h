@@ -11,4 +11,7 @@ namespace codeswap {
 // "203.0.113.0/24", "2001:db8:1:2::/64"; text that is no IP address comes back as it is.
 std::string client_network(std::string_view address);
 
+// The same network as a player reads it: "203.0.113.x", "2001:db8:1:2::/64".
+std::string client_network_label(std::string_view address);
+
 }  // namespace codeswap

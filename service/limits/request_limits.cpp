@@ -57,13 +57,16 @@ RequestLimits::Mail RequestLimits::mail(const std::string& client, const std::st
              : Mail::ClientLimited;
 }
 
-bool RequestLimits::post_from(const std::string& client) {
-  const std::string network = client_network(client);
-  return buckets_->charge_all({{kPostPerClient, client}, {kPostPerNetwork, network}}, nullptr);
+bool RequestLimits::post_has_room(const std::string& client) {
+  return buckets_->has_room(kPostPerClient, client, nullptr) &&
+         buckets_->has_room(kPostPerNetwork, client_network(client), nullptr);
 }
 
-bool RequestLimits::post_by(const std::string& email) {
-  return buckets_->charge_all({{kPostPerAddress, address_key(email)}}, nullptr);
+bool RequestLimits::post(const std::string& client, const std::string& email) {
+  const std::string network = client_network(client);
+  const std::string address = address_key(email);
+  return buckets_->charge_all(
+      {{kPostPerClient, client}, {kPostPerNetwork, network}, {kPostPerAddress, address}}, nullptr);
 }
 
 }  // namespace codeswap

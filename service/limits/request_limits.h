@@ -22,10 +22,12 @@ class RequestLimits {
   // A validation mail to `email` asked for by `client`: counted only when all its buckets have
   // room, else the first refusal. `within` is the caller's open write transaction.
   Mail mail(const std::string& client, const std::string& email, StoreConnection* within);
-  // A post from `client`: counted only when both its buckets have room.
-  bool post_from(const std::string& client);
-  // A post by the player with this (checked) address.
-  bool post_by(const std::string& email);
+  // Whether `client` may post at all, counting nothing: asked before the pass is checked.
+  bool post_has_room(const std::string& client);
+  // A post with a checked pass by the player with this address, from `client`: counted in the
+  // client's, its network's and the address's buckets, only when all three have room. Only a
+  // checked post is counted, so a flood of wrong passes fills no bucket and no table of keys.
+  bool post(const std::string& client, const std::string& email);
 
  private:
   std::unique_ptr<LimitBuckets> buckets_;

@@ -51,18 +51,30 @@ std::string MailMessage::to_rfc5322() const {
   return text;
 }
 
+std::string ask_text(const MailAsk& ask) {
+  std::string text;
+  if (ask.at > 0) text = utc_time_text(ask.at, "on %Y-%m-%d at %H:%M UTC ");
+  return text + "from the network " + (ask.network.empty() ? "(not known)" : ask.network);
+}
+
 MailMessage validation_mail(const std::string& from, const std::string& to, const std::string& link,
-                            int token_life_hours, int pass_window_minutes, std::int64_t now) {
+                            int token_life_hours, int pass_window_minutes, const MailAsk& ask) {
   MailMessage mail;
   mail.from = from;
   mail.to = to;
   mail.subject = "Confirm your address for codeswap";
-  mail.date = now;
-  mail.body =
-      "Hello,\n\nto confirm your address and start posting friend codes, open this link:\n\n" +
-      link + "\n\nThe link works once and expires in " + std::to_string(token_life_hours) +
-      " hours. After opening it, go back to the app within " + std::to_string(pass_window_minutes) +
-      " minutes.\n\nIf you did not ask for this, ignore this mail.\n";
+  mail.date = ask.at;
+  mail.body = "Hello,\n\nsomeone asked in the codeswap app to confirm the address " + to + ", " +
+              ask_text(ask) +
+              ".\n\nOnly if you asked for this in the codeswap app a moment ago, open this link "
+              "and press Confirm:\n\n" +
+              link +
+              "\n\nIf you did not ask for this, ignore this mail and do not open the link: "
+              "nothing changes, and nobody can post with your address.\n\nThe link works once "
+              "and expires in " +
+              std::to_string(token_life_hours) +
+              " hours. After confirming, go back to the app within " +
+              std::to_string(pass_window_minutes) + " minutes.\n";
   return mail;
 }
 

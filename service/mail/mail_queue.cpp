@@ -1,10 +1,14 @@
 #include "service/mail/mail_queue.h"
 
+#include <algorithm>
+
 namespace codeswap {
 
 MailQueue::MailQueue(std::unique_ptr<Mailer> target, std::chrono::milliseconds wait,
-                     std::size_t capacity)
-    : target_(std::move(target)), wait_(wait), capacity_(capacity), worker_([this] { run(); }) {}
+                     std::size_t capacity, int senders)
+    : target_(std::move(target)), wait_(wait), capacity_(capacity) {
+  for (int i = 0; i < std::max(1, senders); ++i) senders_.emplace_back([this] { run(); });
+}
 
 MailQueue::~MailQueue() {
   {
@@ -12,7 +16,7 @@ MailQueue::~MailQueue() {
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  for (auto& sender : senders_) sender.join();
 }
 
 bool MailQueue::enqueue(const MailMessage& message, std::shared_ptr<Result> result) {
@@ -27,13 +31,14 @@ bool MailQueue::send(const MailMessage& message) {
   return enqueue(message, nullptr);
 }
 
-Mailer::Delivery MailQueue::deliver(const MailMessage& message,
-                                    std::function<void()> failed_later) {
+Mailer::Delivery MailQueue::deliver(const MailMessage& message, std::function<void()> failed_later,
+                                    std::chrono::steady_clock::time_point answer_by) {
   auto result = std::make_shared<Result>();
   result->failed_later = std::move(failed_later);
+  const auto until = std::min(std::chrono::steady_clock::now() + wait_, answer_by);
   std::unique_lock lock(mutex_);
   if (!enqueue(message, result)) return Delivery::Failed;
-  finished_.wait_for(lock, wait_, [&] { return result->delivered.has_value(); });
+  finished_.wait_until(lock, until, [&] { return result->delivered.has_value(); });
   if (result->delivered) return *result->delivered ? Delivery::Sent : Delivery::Failed;
   result->waited_for = false;
   return Delivery::Pending;

@@ -20,13 +20,17 @@ class MeteredMailer : public Mailer {
     return sent;
   }
 
-  Delivery deliver(const MailMessage& message, std::function<void()> failed_later) override {
+  Delivery deliver(const MailMessage& message, std::function<void()> failed_later,
+                   std::chrono::steady_clock::time_point answer_by =
+                       std::chrono::steady_clock::time_point::max()) override {
     ServiceMetrics& metrics = metrics_;
-    const Delivery delivery =
-        target_->deliver(message, [&metrics, failed_later = std::move(failed_later)] {
+    const Delivery delivery = target_->deliver(
+        message,
+        [&metrics, failed_later = std::move(failed_later)] {
           metrics.count_mail(false);
           if (failed_later) failed_later();
-        });
+        },
+        answer_by);
     if (delivery != Delivery::Pending) metrics_.count_mail(delivery == Delivery::Sent);
     return delivery;
   }

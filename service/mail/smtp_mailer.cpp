@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -43,8 +44,13 @@ bool SmtpMailer::send(const MailMessage& message) {
   curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
   curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, 30L);
+  // A server that accepts and then hangs, or answers a byte at a time, must not hold the mail
+  // (and the player waiting for it) longer than this.
+  const long timeout_ms = std::max<long>(1, static_cast<long>(settings_.timeout.count()));
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+  curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                   std::max(1L, (timeout_ms + 999) / 1000));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout_ms);
   if (!settings_.user.empty()) {
     curl_easy_setopt(handle, CURLOPT_USERNAME, settings_.user.c_str());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, settings_.password.c_str());

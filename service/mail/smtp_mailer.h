@@ -3,6 +3,7 @@
 // server offers it, "smtps://host:465" for TLS from the start). With a user name the
 // connection must be encrypted, so a password never crosses the network in the clear.
 
+#include <chrono>
 #include <string>
 
 #include "service/mail/mailer.h"
@@ -15,6 +16,8 @@ struct SmtpSettings {
   std::string from;  // bare address for the envelope and the From header
   std::string user;
   std::string password;
+  // The longest a mail may take: connecting, waiting for any one reply, and the whole session.
+  std::chrono::milliseconds timeout{4500};
 };
 
 class SmtpMailer : public Mailer {

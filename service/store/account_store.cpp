@@ -109,12 +109,13 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
   connection->query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
   connection
       ->query(
-          "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client) "
-          "VALUES (?1, ?2, ?3, ?4)")
+          "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client, asked_at) "
+          "VALUES (?1, ?2, ?3, ?4, ?5)")
       .bind(1, token_hash)
       .bind(2, *user_id)
       .bind(3, expires_at)
       .bind(4, client)
+      .bind(5, now)
       .run();
   transaction.commit();
   record.outcome = registered ? MailOutcome::Registered : MailOutcome::Resent;
@@ -150,13 +151,37 @@ void AccountStore::withdraw_validation_mail(const MailRecord& record) {
   transaction.commit();
 }
 
-AccountStore::LinkOutcome::Kind AccountStore::look_up_validation_link(const std::string& token_hash,
-                                                                      std::int64_t now) {
+AccountStore::LinkView AccountStore::view_validation_link(const std::string& token_hash,
+                                                          std::int64_t now) {
+  LinkView view;
   auto connection = pool_.acquire();
-  auto query = connection->query("SELECT expires_at FROM validation_tokens WHERE token_hash = ?1");
-  query.bind(1, token_hash);
-  if (!query.next()) return LinkOutcome::Kind::Unknown;
-  return query.int64(0) <= now ? LinkOutcome::Kind::Expired : LinkOutcome::Kind::Validated;
+  {
+    auto query = connection->query(
+        "SELECT t.expires_at, t.asked_at, t.client, u.email FROM validation_tokens t "
+        "JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?1");
+    query.bind(1, token_hash);
+    if (query.next()) {
+      if (query.int64(0) <= now) {
+        view.state = LinkView::State::Expired;
+        return view;
+      }
+      view.state = LinkView::State::Usable;
+      view.asked_at = query.int64(1);
+      view.client = query.text(2);
+      view.email = query.text(3);
+      return view;
+    }
+  }
+  // Windows opened by an older build hold no link's hash, so none is found here.
+  auto query = connection->query(
+      "SELECT open_until, client FROM pass_windows WHERE link_hash = ?1 AND open_until > ?2");
+  query.bind(1, token_hash).bind(2, now);
+  if (query.next()) {
+    view.state = LinkView::State::Confirmed;
+    view.window_until = query.int64(0);
+    view.picked_up = query.text(1).empty();
+  }
+  return view;
 }
 
 AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
@@ -188,12 +213,14 @@ AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& 
     connection->query("DELETE FROM pass_windows WHERE open_until <= ?1").bind(1, now).run();
     connection
         ->query(
-            "INSERT INTO pass_windows (user_id, client, open_until) VALUES (?1, ?2, ?3) "
+            "INSERT INTO pass_windows (user_id, client, open_until, link_hash) "
+            "VALUES (?1, ?2, ?3, ?4) "
             "ON CONFLICT (user_id) DO UPDATE SET client = excluded.client, "
-            "open_until = excluded.open_until")
+            "open_until = excluded.open_until, link_hash = excluded.link_hash")
         .bind(1, outcome.user_id)
         .bind(2, outcome.client)
         .bind(3, window_until)
+        .bind(4, token_hash)
         .run();
   }
   transaction.commit();
@@ -217,10 +244,14 @@ bool AccountStore::hand_out_pass(std::int64_t user_id, const std::string& client
   const auto open = window(*connection);  // again under the lock: another ask may have won
   if (!open) return false;
   const bool handed = open->second > now && !open->first.empty() && open->first == client;
-  if (open->second <= now || handed) {
+  if (open->second <= now) {
     connection->query("DELETE FROM pass_windows WHERE user_id = ?1").bind(1, user_id).run();
   }
   if (handed) {
+    // Once only: without its client the window hands out nothing more.
+    connection->query("UPDATE pass_windows SET client = '' WHERE user_id = ?1")
+        .bind(1, user_id)
+        .run();
     connection->query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
         .bind(1, pass_hash)
         .bind(2, user_id)

@@ -43,6 +43,24 @@ class AccountStore {
     std::string client;  // the client address that asked for the link
   };
 
+  // What a link's page shows, read without changing anything.
+  struct LinkView {
+    enum class State {
+      Unknown,    // no such link, or used and its pass window over
+      Usable,     // not opened yet
+      Expired,    // not opened in time
+      Confirmed,  // opened, and its pass window still open
+    } state = State::Unknown;
+    // Usable: the address the link confirms, when its mail was asked for (0: not recorded, for
+    // links mailed by older builds) and the client address that asked.
+    std::string email;
+    std::int64_t asked_at = 0;
+    std::string client;
+    // Confirmed: the end of the pass window, and whether the app has fetched its pass.
+    std::int64_t window_until = 0;
+    bool picked_up = false;
+  };
+
   explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
 
   std::optional<User> find_user(const std::string& email);
@@ -55,8 +73,8 @@ class AccountStore {
   std::optional<std::int64_t> find_player(const std::string& email, const std::string& pass);
 
   // Registers the address if it is new and stores a validation link for it, with the client
-  // address that asked, unless the address is blocked, a mail went to it less than
-  // `interval_seconds` ago or `within_limits` (asked only when a mail is due, inside the write
+  // address that asked and the time (`now`), unless the address is blocked, a mail went to it less
+  // than `interval_seconds` ago or `within_limits` (asked only when a mail is due, inside the write
   // transaction) says no.
   // Committed before the mail is sent, so that no write lock is held while a mail server is slow.
   MailRecord record_validation_mail(const std::string& email, const std::string& client,
@@ -69,18 +87,20 @@ class AccountStore {
   // recorded is touched, so a later mail or a validation in between is kept.
   void withdraw_validation_mail(const MailRecord& record);
 
-  // What opening the link would find, changing nothing.
-  LinkOutcome::Kind look_up_validation_link(const std::string& token_hash, std::int64_t now);
+  // What the link's page shows, changing nothing.
+  LinkView view_validation_link(const std::string& token_hash, std::int64_t now);
 
   // Uses up a validation link: marks its player validated and opens the pass window until
-  // `window_until` for the client that asked for the link (replacing a window still open).
+  // `window_until` for the client that asked for the link (replacing a window still open). The
+  // window keeps the link's hash, so that the link's page shows it confirmed while it lasts.
   LinkOutcome open_validation_link(const std::string& token_hash, std::int64_t now,
                                    std::int64_t window_until);
 
   // Anyone with the app can compute "a", so a pass goes only to the client that asked for the
   // opened link, only while its window is open, and only once: then the pass with this hash is
   // the player's, and true. Any other ask changes nothing. No pass is written down in the
-  // clear: its hash is stored only when it is handed out.
+  // clear: its hash is stored only when it is handed out. The window stays until it ends, without
+  // its client, so that the link's page still says "confirmed".
   bool hand_out_pass(std::int64_t user_id, const std::string& client, const std::string& pass_hash,
                      std::int64_t now);
 

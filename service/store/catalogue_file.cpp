@@ -1,5 +1,6 @@
 #include "service/store/catalogue_file.h"
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -37,6 +38,30 @@ bool is_demo_player_name(const std::string& name) {
   return true;
 }
 
+// The app opens an entry's URL as it stands, so only web addresses may be given.
+bool is_web_url(const std::string& url) {
+  std::string scheme;
+  for (const char c : url.substr(0, url.find(':'))) {
+    scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  const std::size_t rest = scheme.size() + 3;
+  return (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 &&
+         url.size() > rest && url[rest] != '/';
+}
+
+// C0 controls (NUL included), DEL and C1 controls: the app would draw or pass them on as they
+// are. The text is valid UTF-8 here, so a C1 control is the pair C2 80..C2 9F.
+bool has_control_character(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return true;
+    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string flag_text(const nlohmann::json& entry, const char* name, std::string& error) {
   if (!entry.contains(name)) return "0";
   const auto& value = entry[name];
@@ -57,9 +82,14 @@ std::string check_entry(const nlohmann::json& item, CatalogueEntry& entry) {
   }
   entry.name = item["name"].get<std::string>();
   entry.keytype = item["kind"].get<std::string>();
+  if (has_control_character(entry.name)) return "has a control character in its \"name\"";
   if (!is_kind_name(entry.keytype)) return "\"kind\" must be a word of letters and digits";
   if (item.contains("url") && !item["url"].is_string()) return "\"url\" must be text";
   entry.url = item.value("url", std::string());
+  if (has_control_character(entry.url)) return "has a control character in its \"url\"";
+  if (!entry.url.empty() && !is_web_url(entry.url)) {
+    return "has a \"url\" that is no http or https address";
+  }
   if (entry.id == 0 && entry.url.empty()) return "a promotional entry (id 0) needs a \"url\"";
   std::string error;
   entry.noreciprocal = flag_text(item, "noreciprocal", error);
@@ -99,6 +129,16 @@ std::string check_demo_codes(const nlohmann::json& item, std::int64_t game_id,
   return {};
 }
 
+// "entry 3 (id 104)": its place in the file, and its id where it has one. Never its texts, which
+// may be what is wrong with it.
+std::string entry_name(const nlohmann::json& item, std::size_t index) {
+  std::string name = "entry " + std::to_string(index);
+  if (item.is_object() && item.contains("id") && item["id"].is_number_integer()) {
+    name += " (id " + std::to_string(item["id"].get<std::int64_t>()) + ")";
+  }
+  return name;
+}
+
 }  // namespace
 
 CatalogueFile CatalogueFile::parse(const std::string& text) {
@@ -118,7 +158,7 @@ CatalogueFile CatalogueFile::parse(const std::string& text) {
     if (problem.empty() && entry.id != 0 && !ids.insert(entry.id).second) {
       file.error = "entry " + std::to_string(index) + " repeats id " + std::to_string(entry.id);
     } else if (!problem.empty()) {
-      file.error = "entry " + std::to_string(index) + " " + problem;
+      file.error = entry_name(item, index) + " " + problem;
     }
     if (!file.error.empty()) {
       file.entries.clear();

@@ -4,6 +4,6 @@
 
 namespace codeswap {
 
-inline constexpr int kStoreSchemaVersion = 5;
+inline constexpr int kStoreSchemaVersion = 8;
 
 }  // namespace codeswap

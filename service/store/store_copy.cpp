@@ -23,12 +23,12 @@ constexpr Table kTables[] = {
     {"games", "id, name, keytype, url, noreciprocal, nouniversal, position", "itttttn"},
     {"promotions", "position, name, keytype, url", "ittt"},
     {"users", "id, email, validated, created_at, last_mail_at, blocked", "itiiii"},
-    {"validation_tokens", "token_hash, user_id, expires_at, client", "tiit"},
+    {"validation_tokens", "token_hash, user_id, expires_at, client, asked_at", "tiiti"},
     {"passes", "pass_hash, user_id, created_at", "tii"},
     {"codes", "id, game_id, user_id, code, submitted_at, list_order", "iiitii"},
     {"copies", "copier_id, code_id, copied_at", "iii"},
     {"removed_codes", "id, game_id, removed_at", "iii"},
-    {"pass_windows", "user_id, client, open_until", "iti"},
+    {"pass_windows", "user_id, client, open_until, link_hash", "itit"},
     {"rate_buckets", "name, key, tokens, updated, full_at", "ttrii"},
 };
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "service/actions/list_friend_codes_action.h"
+#include "service/handler_failure.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"
 #include "service/web/catalogue_page.h"
@@ -75,8 +76,7 @@ std::optional<ServiceReply> answer_web_request(ServiceContext& context, const Ht
                                    : game_reply(context, path.substr(kGamesPrefix.size()));
     return conditional_reply(std::move(reply), request.if_none_match);
   } catch (const std::exception& error) {
-    context.metrics.count_store_error();
-    context.log.line(std::string("error: web page: ") + error.what());
+    report_handler_failure(context.log, context.metrics, action, error);
     return unavailable_reply();
   }
 }

@@ -6,9 +6,23 @@
 #include <random>
 
 #include "app/clipboard.h"
+#include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 
 namespace codeswap {
+namespace {
+
+// Keeps the calls of the frame being drawn only, so a long run does not pile them up.
+class LastFrameRenderer : public platform::RecordingRenderer {
+ public:
+  using RecordingRenderer::RecordingRenderer;
+  void begin_frame(int colour) override {
+    forget();
+    RecordingRenderer::begin_frame(colour);
+  }
+};
+
+}  // namespace
 
 FakeService::FakeService() {
   server_.Post("/work.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -46,7 +60,9 @@ FakeService::~FakeService() {
   thread_.join();
 }
 
-std::string FakeService::endpoint() const { return "http://127.0.0.1:" + std::to_string(port_) + "/work.php"; }
+std::string FakeService::endpoint() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/work.php";
+}
 
 void FakeService::answer(const std::string& action, const std::string& body, int status) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -92,7 +108,12 @@ void AppTest::TearDown() {
 }
 
 void AppTest::start_app() {
-  runtime = std::make_unique<AppRuntime>(settings, nullptr);
+  AppRuntimeFakes fakes;
+  if (!draws_pixels)
+    fakes.renderer = [](const platform::AssetStore& assets, platform::FontMetrics& metrics) {
+      return std::make_unique<LastFrameRenderer>(assets, metrics);
+    };
+  runtime = std::make_unique<AppRuntime>(settings, nullptr, std::move(fakes));
   ASSERT_TRUE(runtime->ok()) << runtime->error();
   runtime->start();
 }

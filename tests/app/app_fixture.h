@@ -32,7 +32,7 @@ class FakeService {
   void cut_short(const std::string& action);
   // Every later request of this action waits this long before its answer.
   void stall(const std::string& action, std::chrono::milliseconds delay);
-  std::vector<std::string> bodies() const;             // every body received, in order
+  std::vector<std::string> bodies() const;  // every body received, in order
   std::vector<std::string> bodies_of(const std::string& action) const;
 
  private:
@@ -74,6 +74,9 @@ class AppTest : public ::testing::Test {
   // Taps the named button near its top-left corner; fails the test when there is none.
   void tap_button(const std::string& name);
 
+  // The app draws through a stand-in that fills no pixels (most tests run hundreds of frames
+  // and look at instances, not pixels); a test that reads pixels sets this before start_app().
+  bool draws_pixels = false;
   std::filesystem::path data_dir;
   FakeService service;
   AppSettings settings;

@@ -16,6 +16,7 @@ namespace {
 
 class HeadlessScriptTest : public AppTest {
  protected:
+  HeadlessScriptTest() { draws_pixels = true; }  // it takes screenshots
   int run(const std::string& text) {
     std::istringstream in(text);
     HeadlessScript script(*runtime);

@@ -60,6 +60,7 @@ constexpr int list_top = 110, row_h = 150, codes_top = 262, code_h = 115;
 
 class TextDrawingTest : public AppTest {
  protected:
+  TextDrawingTest() { draws_pixels = true; }  // it takes screenshots
   void start(const std::vector<Game>& games,
              const std::vector<std::string>& game_codes = {"AB-12"}) {
     service.answer("GetList", catalogue(games));

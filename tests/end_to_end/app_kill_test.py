@@ -22,6 +22,8 @@ import urllib.parse
 import urllib.request
 
 APP, SERVICE, CATALOGUE = sys.argv[1], sys.argv[2], sys.argv[3]
+# The kill times come from this seed; a failing run is replayed by passing its seed again.
+SEED = int(sys.argv[4]) if len(sys.argv) > 4 else random.SystemRandom().randrange(2**32)
 KILLS = 30
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
            SDL_RENDER_DRIVER="software", ASAN_OPTIONS="detect_leaks=0")
@@ -48,7 +50,7 @@ def loop_script():
 
 
 def fail(why):
-    raise SystemExit(f"FAIL: {why}")
+    raise SystemExit(f"FAIL (seed {SEED}): {why}")
 
 
 def read(path):
@@ -138,6 +140,9 @@ def seconds_to_first_copy(app, script_file, data):
 
 
 def main():
+    print(f"kill times from seed {SEED} (replay: {sys.argv[0]} APP SERVICE CATALOGUE {SEED})",
+          flush=True)
+    random.seed(SEED)
     with tempfile.TemporaryDirectory() as folder:
         port = free_port()
         service = subprocess.Popen([SERVICE, "--listen", f"127.0.0.1:{port}", "--data-dir",

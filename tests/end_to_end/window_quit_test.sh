@@ -11,8 +11,10 @@ fail() { echo "FAIL: $*"; cat "$work/run.log" 2>/dev/null | tail -20; exit 1; }
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$app" --scale 0.5 --data-dir "$work/data" \
   --endpoint http://127.0.0.1:9/work.php >"$work/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 100); do [ -s "$work/data/debug.log" ] && break; sleep 0.1; done
-sleep 1
+# The window's frame loop is running once the first request's failure is logged: it is heard
+# on the loop, after the window opened.
+for _ in $(seq 1 300); do grep -q "^request 1 failed" "$work/data/debug.log" 2>/dev/null && break; sleep 0.1; done
+grep -q "^request 1 failed" "$work/data/debug.log" || fail "the window's loop never ran"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

@@ -36,10 +36,11 @@ TEST_P(AccessLog, HoldsNoPassTokenOrBody) {
   stop();  // every line is written
 
   const auto lines = request_lines();
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 7u);
   EXPECT_NE(lines[0].find("127.0.0.1 POST /work.php 200"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("GET /validate 200"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("POST /validate 200"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("POST /validate 303"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("GET /validate 200"), std::string::npos) << lines[3];
   for (const auto& line : lines) {
     for (const std::string& secret : {pass, token, std::string("SECRETISH"), std::string("Action"),
                                       std::string("email="), email}) {

@@ -44,6 +44,9 @@ TEST_P(AddressCase, StoresHoldingCaseVariantsStillOpen) {
       "DROP INDEX users_email_nocase;"
       "ALTER TABLE users DROP COLUMN blocked;"
       "DROP TABLE removed_codes;"
+      "DROP INDEX pass_windows_link;"
+      "ALTER TABLE pass_windows DROP COLUMN link_hash;"
+      "ALTER TABLE validation_tokens DROP COLUMN asked_at;"
       "INSERT INTO users (id, email, created_at, last_mail_at) VALUES "
       "(1, 'Twice@example.com', 1, 1), (2, 'twice@example.com', 2, 2)");
   set_schema_version(2);

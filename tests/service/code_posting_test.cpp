@@ -121,6 +121,27 @@ TEST_P(CodePosting, PostsWithAWrongPassDoNotUseUpThePlayersLimit) {
   EXPECT_EQ(post("MINE-1", "0"), 3);
 }
 
+// Only a post with the pass is counted against its client: wrong passes, however many and from
+// however many addresses, leave the client's post and the buckets' table as they were.
+TEST_P(CodePosting, PostsWithAWrongPassTakeNothingFromTheClient) {
+  stop();
+  config.post_limit_per_client = 1;
+  start();
+  for (int i = 0; i < 5; ++i) {
+    const std::string source = "127.0.4." + std::to_string(10 + i);
+    ASSERT_EQ(post_from(source, post_key_body(me, "wrong", "101", "BOT-1", "0")).json,
+              nlohmann::json({{"error", 2}}))
+        << source;
+    ASSERT_EQ(post_from("127.0.4.9", post_key_body(me, "wrong", "101", "BOT-1", "0")).json,
+              nlohmann::json({{"error", 2}}));
+  }
+  if (on_postgres()) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM rate_buckets WHERE name LIKE 'post-%'"), 0);
+  }
+  EXPECT_EQ(post_from("127.0.4.9", post_key_body(me, mine, "101", "MINE-1", "0")).json["error"], 3);
+  EXPECT_EQ(post_from("127.0.4.9", post_key_body(me, mine, "101", "MINE-2", "0")).status, 429);
+}
+
 CODESWAP_ON_EVERY_STORE(CodePosting);
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(DemoCodesInTheFile, RefusesCodesThatCouldNotBePostedAndPlayersThatCouldLogI
                                     {"id": 7, "name": "G", "kind": "Gift", "demo_codes": )") +
                              c.demo_codes + "}]}";
     const CatalogueFile file = CatalogueFile::parse(text);
-    EXPECT_NE(file.error.find("entry 1 " + c.named), std::string::npos)
+    EXPECT_NE(file.error.find("entry 1 (id 7) " + c.named), std::string::npos)
         << c.what << ": " << file.error;
     EXPECT_TRUE(file.entries.empty()) << c.what;
     EXPECT_TRUE(file.demo_codes.empty()) << c.what;
@@ -74,7 +74,7 @@ TEST(DemoCodesInTheFile, RefusesCodesThatCouldNotBePostedAndPlayersThatCouldLogI
   const CatalogueFile promo = CatalogueFile::parse(
       R"({"entries": [{"id": 0, "name": "P", "kind": "Promo", "url": "https://p.example.com/",
                        "demo_codes": [{"code": "A-1", "player": "demo-ava"}]}]})");
-  EXPECT_NE(promo.error.find("entry 0 is promotional"), std::string::npos) << promo.error;
+  EXPECT_NE(promo.error.find("entry 0 (id 0) is promotional"), std::string::npos) << promo.error;
 
   const CatalogueFile good = CatalogueFile::parse(kDemoCatalogue);
   ASSERT_EQ(good.error, "");
@@ -248,7 +248,7 @@ TEST_P(DemoCodes, AFileWithABadDemoCodeStopsTheServiceAndLeavesTheStore) {
   } catch (const std::runtime_error& error) {
     const std::string message = error.what();
     EXPECT_NE(message.find(config.catalogue_file), std::string::npos) << message;
-    EXPECT_NE(message.find("entry 2 demo code 1"), std::string::npos) << message;
+    EXPECT_NE(message.find("entry 2 (id 102) demo code 1"), std::string::npos) << message;
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM codes"), 5);
 }

@@ -2,6 +2,7 @@
 // malformed: every other client is still answered, and nothing gets past the bounds.
 
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "common/request_digest.h"
@@ -56,14 +57,23 @@ TEST_F(HttpConnections, IdleAndSlowClientsLeaveOthersServed) {
     EXPECT_EQ(get("/health").status, 200) << "tick " << tick;
     std::this_thread::sleep_for(200ms);
   }
-  // A request that is not whole by its deadline is dropped, however steadily it trickles.
-  for (int tick = 0; tick < 10; ++tick) {
-    for (auto& client : slow) client->send("X");
+  // A request that is not whole by its deadline is dropped, however steadily it trickles: the
+  // clients go on sending until the service has closed every one (the 40-byte body is never
+  // whole), with a bound far past the 2 s deadline so that a loaded machine keeps it.
+  std::vector<bool> closed(slow.size(), false);
+  int open = int(slow.size());
+  for (int tick = 0; tick < 150 && open > 0; ++tick) {
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+      if (closed[i]) continue;
+      slow[i]->send("X");
+      if (slow[i]->closed_by_peer(10ms)) {
+        closed[i] = true;
+        --open;
+      }
+    }
     std::this_thread::sleep_for(200ms);
   }
-  int closed = 0;
-  for (auto& client : slow) closed += client->closed_by_peer(1s);
-  EXPECT_EQ(closed, 100);
+  EXPECT_EQ(open, 0);
 }
 
 TEST_F(HttpConnections, PipelinedRequestsAreAnsweredInOrder) {
@@ -123,6 +133,21 @@ TEST_F(HttpConnections, BadHeadsAndFramingAreRefused) {
        "POST /work.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + length + "\r\n" + body, 400},
       {"an encoding that leaves the end open",
        "POST /work.php HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n" + body, 400},
+      // Each body holds a request of its own: served, it would be a second reply.
+      {"chunked twice in one field",
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: chunked, chunked\r\n\r\n" + kHealth, 400},
+      {"chunked in two fields",
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: "
+       "chunked\r\n\r\n" +
+           kHealth,
+       400},
+      {"another coding before chunked",
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + kHealth, 400},
+      {"an empty field before chunked",
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding:\r\nTransfer-Encoding: chunked\r\n\r\n" +
+           kHealth,
+       400},
+      {"identity", "POST /work.php HTTP/1.1\r\nTransfer-Encoding: identity\r\n\r\n" + kHealth, 400},
       {"a body over the limit",
        "POST /work.php HTTP/1.1\r\nContent-Length: 50000000\r\n\r\n" + body, 413},
       {"no request line", "\x01\x02\x03 nonsense\r\n\r\n", 400},
@@ -130,18 +155,40 @@ TEST_F(HttpConnections, BadHeadsAndFramingAreRefused) {
   for (const auto& c : cases) {
     RawClient client(port);
     ASSERT_TRUE(client.send(c.request)) << c.what;
-    const auto replies = client.read_replies(1);
+    const auto replies = client.read_replies(2);
     ASSERT_EQ(replies.size(), 1u) << c.what;
     EXPECT_EQ(replies[0].status, c.status) << c.what << ": " << replies[0].head;
     EXPECT_NE(replies[0].body.find("\"default\""), std::string::npos) << c.what;
     EXPECT_TRUE(client.closed_by_peer(5s)) << c.what;
   }
-  // Equal lengths twice are one length.
-  RawClient client(port);
-  ASSERT_TRUE(client.send("POST /work.php HTTP/1.1\r\n" + length + length + "\r\n" + body));
-  const auto replies = client.read_replies(1);
-  ASSERT_EQ(replies.size(), 1u);
-  EXPECT_EQ(replies[0].status, 200);
+  // Equal lengths twice are one length, and one field of "chunked" in any case frames a body.
+  const std::string chunk = (std::ostringstream() << std::hex << body.size()).str();
+  for (const std::string& framing :
+       {length + length + "\r\n" + body,
+        "Transfer-Encoding: Chunked\r\n\r\n" + chunk + "\r\n" + body + "\r\n0\r\n\r\n"}) {
+    RawClient client(port);
+    ASSERT_TRUE(client.send("POST /work.php HTTP/1.1\r\n" + framing + kHealth));
+    const auto replies = client.read_replies(2);
+    ASSERT_EQ(replies.size(), 2u) << framing;
+    EXPECT_NE(replies[0].body.find("Alpha Game"), std::string::npos) << framing;
+    EXPECT_EQ(replies[1].body, R"({"ok":1})") << framing;
+  }
+}
+
+TEST_F(HttpConnections, ConnectionsInAllAreCapped) {
+  restart([](ServiceConfig& c) { c.max_connections = 6; });
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(port, source(i)));
+  for (auto& client : held) {
+    ASSERT_TRUE(client->send(kHealth));
+    ASSERT_EQ(client->read_replies(1).size(), 1u);
+  }
+  RawClient extra(port, "127.0.2.20");
+  EXPECT_TRUE(extra.closed_by_peer(5s));
+  for (auto& client : held) {
+    ASSERT_TRUE(client->send(kHealth));
+    EXPECT_EQ(client->read_replies(1).size(), 1u);
+  }
 }
 
 TEST_F(HttpConnections, ConnectionsPerClientAddressAreCapped) {

@@ -94,6 +94,38 @@ TEST_P(MailFailure, ADeliveryThatFailsAfterTheReplyIsTakenBack) {
   EXPECT_EQ(check_email("new@example.com").json["valid"], 2);
 }
 
+// A server that accepts and then never answers: a CheckEmail that waits for it hears of the
+// failure within its wait, and mails answered before they failed are all taken back together.
+TEST_P(MailFailure, AHangingMailServerCostsOneWaitAndItsFailedMailsAreTakenBackTogether) {
+  lift_limits(config);
+  LoopbackPort hanging(true);
+  config.smtp_wait_milliseconds = 2000;
+  config.smtp_timeout_milliseconds = 500;
+  restart_with_smtp(hanging.smtp_url());
+  const Reply waited = check_email("waiting@example.com");
+  EXPECT_EQ(waited.status, 503) << waited.body;
+  EXPECT_EQ(users(), 0);
+
+  config.smtp_wait_milliseconds = 0;  // answer before the server does
+  config.smtp_timeout_milliseconds = 3000;
+  restart_with_smtp(hanging.smtp_url());
+  std::vector<std::thread> players;
+  for (int i = 0; i < 8; ++i) {
+    players.emplace_back([this, i] {
+      const Reply reply = post(check_email_body("player" + std::to_string(i) + "@example.com"));
+      EXPECT_EQ(reply.json["valid"], 2) << reply.body;
+    });
+  }
+  for (auto& player : players) player.join();
+  EXPECT_EQ(get_list().status, 200);  // other actions go on meanwhile
+  // One after another they would take 24 s; together, about 3.
+  for (int i = 0; i < 200 && (users() != 0 || tokens() != 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(users(), 0);
+  EXPECT_EQ(tokens(), 0);
+}
+
 CODESWAP_ON_EVERY_STORE(MailFailure);
 
 }  // namespace

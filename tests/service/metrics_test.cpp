@@ -1,5 +1,5 @@
-// GET /metrics: the Prometheus text format, counters that move with the requests, and nothing
-// that names a player.
+// GET /metrics on the operator's listener: the Prometheus text format, counters that move with
+// the requests, and nothing that names a player; the public port does not serve it.
 
 #include <map>
 #include <regex>
@@ -14,7 +14,7 @@ class Metrics : public ServiceFixture {
  protected:
   // Every sample of the exposition by its name and labels, after checking each line's form.
   std::map<std::string, double> scrape() {
-    const Reply reply = get("/metrics");
+    const Reply reply = get_operator("/metrics");
     EXPECT_EQ(reply.status, 200);
     static const std::regex comment(R"(# (HELP|TYPE) [a-zA-Z_:][a-zA-Z0-9_:]* .+)");
     static const std::regex sample(
@@ -58,7 +58,8 @@ TEST_F(Metrics, CountersMoveWithTheRequests) {
   EXPECT_EQ(moved(R"(codeswap_requests_total{action="PostYourKey",outcome="ok"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_requests_total{action="CheckEmail",outcome="ok"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_requests_total{action="other",outcome="refused"})"), 1);
-  EXPECT_EQ(moved(R"(codeswap_requests_total{action="validate",outcome="ok"})"), 2);
+  // The link's page, its button and the page it leads back to.
+  EXPECT_EQ(moved(R"(codeswap_requests_total{action="validate",outcome="ok"})"), 3);
   EXPECT_EQ(moved(R"(codeswap_request_seconds_count{action="GetList"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_request_seconds_bucket{action="GetList",le="+Inf"})"), 2);
   EXPECT_EQ(moved(R"(codeswap_mails_total{result="sent"})"), 1);
@@ -85,6 +86,26 @@ TEST_F(Metrics, AMailThatFailsIsCounted) {
   const auto samples = scrape();
   EXPECT_EQ(samples.at(R"(codeswap_mails_total{result="failed"})"), 1);
   EXPECT_EQ(samples.at(R"(codeswap_requests_total{action="CheckEmail",outcome="unavailable"})"), 1);
+}
+
+TEST_F(Metrics, OnlyTheOperatorsListenerServesThem) {
+  struct Case {
+    bool operator_listener;
+    const char* target;
+    int status;
+  };
+  const Case cases[] = {
+      {false, "/metrics", 404}, {false, "/metrics?x=1", 404},
+      {true, "/metrics", 200},  {true, "/health", 404},
+      {true, "/", 404},         {true, "/work.php", 404},
+  };
+  for (const auto& c : cases) {
+    const Reply reply = c.operator_listener ? get_operator(c.target) : get(c.target);
+    EXPECT_EQ(reply.status, c.status) << c.operator_listener << " " << c.target;
+    EXPECT_EQ(reply.body.find("codeswap_requests_total") != std::string::npos, c.status == 200)
+        << c.operator_listener << " " << c.target;
+  }
+  EXPECT_EQ(head_request("/metrics").status, 404);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
+
 namespace codeswap {
 
 RawClient::RawClient(int port, const std::string& source) {
@@ -64,8 +66,11 @@ std::vector<RawClient::Reply> RawClient::read_replies(std::size_t count,
       reply.head = pending_.substr(0, head_end + 2);
       if (reply.head.rfind("HTTP/1.", 0) == 0) reply.status = std::stoi(reply.head.substr(9, 3));
       std::size_t length = 0;
-      const auto field = reply.head.find("\r\nContent-Length: ");
-      if (field != std::string::npos) length = std::stoul(reply.head.substr(field + 18));
+      // A proxy in front may send its field names in lower case.
+      std::string names = reply.head;
+      for (char& c : names) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const auto field = names.find("\r\ncontent-length:");
+      if (field != std::string::npos) length = std::stoul(reply.head.substr(field + 17));
       if (pending_.size() >= head_end + 4 + length) {
         reply.body = pending_.substr(head_end + 4, length);
         pending_.erase(0, head_end + 4 + length);

@@ -81,6 +81,8 @@ void ServiceFixture::start_instance(Running& instance, std::ostream* log) {
   instance.runtime = std::make_unique<ServiceRuntime>(config, clock, log);
   instance.port = instance.runtime->bind("127.0.0.1", 0);
   ASSERT_GT(instance.port, 0);
+  instance.operator_port = instance.runtime->bind_metrics("127.0.0.1", 0);
+  ASSERT_GT(instance.operator_port, 0);
   instance.thread = std::thread([runtime = instance.runtime.get()] { runtime->run(); });
   // stop() only reaches a server that is already serving.
   while (!instance.runtime->running()) std::this_thread::yield();
@@ -89,6 +91,7 @@ void ServiceFixture::start_instance(Running& instance, std::ostream* log) {
 void ServiceFixture::start() {
   start_instance(first_, config.access_log ? &log : nullptr);
   port = first_.port;
+  operator_port = first_.operator_port;
   if (store_engine == StoreEngine::PostgresTwoInstances) start_instance(second_, nullptr);
 }
 
@@ -129,8 +132,8 @@ ServiceFixture::Reply ServiceFixture::post_to(int port, const std::string& body)
   return reply;
 }
 
-ServiceFixture::Reply ServiceFixture::get(const std::string& target) {
-  httplib::Client client("127.0.0.1", next_port());
+ServiceFixture::Reply ServiceFixture::get_at(int port, const std::string& target) {
+  httplib::Client client("127.0.0.1", port);
   const auto result = client.Get(target.c_str());
   Reply reply;
   if (!result) return reply;
@@ -278,12 +281,24 @@ ServiceFixture::Reply ServiceFixture::confirm_link(const std::string& target) {
 }
 
 ServiceFixture::Reply ServiceFixture::post_validate(const std::string& body) {
+  const Reply posted = post_validate_once(body);
+  if (posted.status != 303) return posted;
+  // The target is the link's own query, under the path that was posted to.
+  EXPECT_EQ(posted.location.rfind("?token=", 0), 0u) << posted.location;
+  return get("/validate" + posted.location);
+}
+
+ServiceFixture::Reply ServiceFixture::post_validate_once(const std::string& body,
+                                                         const Pairs& fields) {
   httplib::Client client("127.0.0.1", next_port());
-  const auto result = client.Post("/validate", body, "application/x-www-form-urlencoded");
+  httplib::Headers headers;
+  for (const auto& [name, value] : fields) headers.emplace(name, value);
+  const auto result = client.Post("/validate", headers, body, "application/x-www-form-urlencoded");
   Reply reply;
   if (!result) return reply;
   reply.status = result->status;
   reply.body = result->body;
+  reply.location = result->get_header_value("Location");
   return reply;
 }
 

@@ -40,7 +40,8 @@ class ServiceFixture : public ::testing::Test {
   struct Reply {
     int status = 0;  // 0: no HTTP reply at all
     std::string body;
-    nlohmann::json json;  // discarded when the body is no JSON
+    nlohmann::json json;   // discarded when the body is no JSON
+    std::string location;  // a redirect's target
   };
 
   void SetUp() override;
@@ -63,7 +64,10 @@ class ServiceFixture : public ::testing::Test {
   Reply post(const std::string& body) { return post_to(next_port(), body); }
   // POST /work.php to the service on another port (another instance); safe from any thread.
   static Reply post_to(int port, const std::string& body);
-  Reply get(const std::string& target);
+  Reply get(const std::string& target) { return get_at(next_port(), target); }
+  // GET from the first instance's operator listener (GET /metrics).
+  Reply get_operator(const std::string& target) { return get_at(operator_port, target); }
+  static Reply get_at(int port, const std::string& target);
   Reply head_request(const std::string& target);
   // POST /work.php from another loopback source address (any 127.x.y.z), over a socket bound to
   // it before connecting, so the service sees a different client.
@@ -97,8 +101,10 @@ class ServiceFixture : public ::testing::Test {
   static std::string link_target(const std::filesystem::path& mail);
   // Presses the button of the link's page: POST /validate with the link's token.
   Reply confirm_link(const std::string& target);
-  // POST /validate with this form body.
+  // POST /validate with this form body, following its redirect as a browser does.
   Reply post_validate(const std::string& body);
+  // POST /validate with this form body and these header fields, answered as it is.
+  Reply post_validate_once(const std::string& body, const Pairs& fields = {});
 
   // Registers the address, opens the link it was mailed, presses its button and fetches the
   // pass, as the app and its player would.
@@ -118,13 +124,15 @@ class ServiceFixture : public ::testing::Test {
   // The port of the instance the next request goes to.
   int next_port();
 
-  int port = 0;  // the first instance's
+  int port = 0;           // the first instance's
+  int operator_port = 0;  // the first instance's operator listener
 
  private:
   struct Running {
     std::unique_ptr<ServiceRuntime> runtime;
     std::thread thread;
     int port = 0;
+    int operator_port = 0;
   };
   void start_instance(Running& instance, std::ostream* log);
 

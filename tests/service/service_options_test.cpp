@@ -47,6 +47,8 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   EXPECT_EQ(defaults.config.mail_limit_per_address, 8);
   EXPECT_EQ(defaults.config.post_limit_per_network, 360);
   EXPECT_EQ(defaults.config.salts.read_prefix, DigestSalts{}.read_prefix);
+  EXPECT_EQ(defaults.config.max_connections, 0);
+  EXPECT_EQ(defaults.config.metrics_listen, "");  // /metrics is served nowhere unless asked
 
   env.set("CODESWAP_SERVICE_LISTEN", "127.0.0.1:9000");
   env.set("CODESWAP_SALT_WRITE_SUFFIX", "ENVSUFFIX");
@@ -54,6 +56,8 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   env.set("CODESWAP_SERVICE_MAIL_LIMIT_NETWORK", "0");
   env.set("CODESWAP_SERVICE_MAIL_LIMIT_ADDRESS", "2");
   env.set("CODESWAP_SERVICE_POST_LIMIT_NETWORK", "7");
+  env.set("CODESWAP_SERVICE_MAX_CONNECTIONS", "500");
+  env.set("CODESWAP_SERVICE_METRICS_LISTEN", "127.0.0.1:9100");
   EXPECT_EQ(parse({}).config.listen, "127.0.0.1:9000");
   const auto flagged =
       parse({"--listen", "127.0.0.1:9001", "--salt-write-suffix", "FLAGSUFFX", "--max-codes", "20",
@@ -67,6 +71,9 @@ TEST(ServiceOptions, DefaultsEnvironmentAndFlags) {
   EXPECT_EQ(flagged.config.mail_limit_per_address, 2);
   EXPECT_EQ(flagged.config.post_limit_per_network, 9);
   EXPECT_EQ(flagged.config.notice, "Hello there");
+  EXPECT_EQ(flagged.config.max_connections, 500);
+  EXPECT_EQ(flagged.config.metrics_listen, "127.0.0.1:9100");
+  EXPECT_EQ(parse({"--max-connections", "300"}).config.max_connections, 300);
   EXPECT_EQ(parse({}).config.salts.write_suffix, "ENVSUFFIX");
 }
 
@@ -78,6 +85,8 @@ TEST(ServiceOptions, RefusesSettingsThatCannotWork) {
       {"--listen", "127.0.0.1:99999"},
       {"--threads", "0"},
       {"--cooldown", "-5"},
+      {"--max-connections", "-1"},
+      {"--metrics-listen", "9100"},
       {"--no-such-flag"},
   };
   for (const auto& args : bad) {

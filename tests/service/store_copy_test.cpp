@@ -45,6 +45,11 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   // Copies make "eachother" marks; a mail not yet opened comes along too.
   ASSERT_EQ(add_code(emails[1], players[1].second, "101", ids[2], "1", ids[0], "0").json["ok"], 1);
   ASSERT_EQ(add_code(emails[0], players[0].second, "101", ids[0], "1", ids[2], "0").json["ok"], 1);
+  // So does a link opened and not yet picked up, whose page still says so.
+  ASSERT_EQ(check_email("opened@example.com").json["valid"], 2);
+  const std::string opened = link_target(outbox().back());
+  ASSERT_EQ(confirm_link(opened).status, 200);
+  clock.advance_minutes(1);
   ASSERT_EQ(check_email("pending@example.com").json["valid"], 2);
   const std::vector<std::string> before = replies(players);
   stop();
@@ -59,6 +64,9 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   EXPECT_EQ(replies(players), before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM copies"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM validation_tokens"), 1);
+  EXPECT_NE(get(opened).body.find("Address confirmed"), std::string::npos);
+  EXPECT_NE(get(link_target(outbox().back())).body.find("The mail was asked for on 2023-11-14 at "),
+            std::string::npos);
 
   // The moved store goes on as the old one would have: the pending link opens, new ids follow
   // the copied ones, and a second copy into it is refused.

@@ -2,10 +2,28 @@
 
 #include <regex>
 
+#include "service/actions/validation_page.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {
 namespace {
+
+// The origin a browser names for pages under --public-url, as the confirm button's POST is
+// compared with it.
+TEST(PublicOrigin, IsSchemeHostAndPortWithoutDefaultPortOrPath) {
+  struct Case {
+    const char* url;
+    const char* origin;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"https://Codes.Example.org:443/base", "https://codes.example.org"},
+      {"http://codes.example.org:80/", "http://codes.example.org"},
+      {"https://codes.example.org:8443?x", "https://codes.example.org:8443"},
+      {"http://[::1]:8080/a/b", "http://[::1]:8080"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(url_origin(c.url), c.origin) << c.url;
+}
 
 class ValidationPath : public OnEveryStore<> {};
 
@@ -52,8 +70,7 @@ TEST_P(ValidationPath, MailLinkAndPassWindow) {
   const Reply confirmed = confirm_link(link);
   EXPECT_EQ(confirmed.status, 200);
   EXPECT_NE(confirmed.body.find("<html"), std::string::npos);
-  EXPECT_EQ(confirm_link(link).status, 404);
-  EXPECT_EQ(get(link).status, 404);
+  EXPECT_NE(confirmed.body.find("Address confirmed"), std::string::npos);
 
   // During the window the client that asked for the mail gets the pass, once.
   clock.advance_minutes(29);
@@ -222,6 +239,131 @@ TEST_P(ValidationPath, AnUnwritableOutboxRegistersNobody) {
   EXPECT_EQ(reply.status, 503);
   EXPECT_TRUE(reply.json.contains("default"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 0);
+}
+
+// Someone else's app may ask for a mail to any address; the page and the mail say what was asked
+// and when and from where, so that a player who did not ask can tell and close the page.
+TEST_P(ValidationPath, ThePageAndTheMailSayWhoAskedWhenAndFromWhere) {
+  const Reply asked = post_from("127.1.2.3", check_email_body("Owner@example.com"));
+  ASSERT_EQ(asked.json["valid"], 2) << asked.body;
+  const std::string facts = "on 2023-11-14 at 22:13 UTC from the network 127.1.2.x";
+  const std::string mail = read_file(outbox().at(0));
+  for (const std::string& said : {"Owner@example.com, " + facts,
+                                  std::string("Only if you asked for this in the codeswap app "
+                                              "a moment ago, open this link"),
+                                  std::string("If you did not ask for this, ignore this mail")}) {
+    EXPECT_NE(mail.find(said), std::string::npos) << said << "\n" << mail;
+  }
+  clock.advance_minutes(3);  // the page says when the mail was asked for, not when it is read
+  const Reply page = get(link_target(outbox().at(0)));
+  ASSERT_EQ(page.status, 200);
+  for (const std::string& said :
+       {std::string("This confirms <strong>Owner@example.com</strong> for the codeswap app."),
+        "The mail was asked for " + facts + ".",
+        std::string("Press Confirm only if you asked for this in the codeswap app a moment ago. "
+                    "If you did not, close this page: nothing changes.")}) {
+    EXPECT_NE(page.body.find(said), std::string::npos) << said << "\n" << page.body;
+  }
+  // A link mailed by an older build has no time with it: its page says what it knows.
+  open_store()->execute("UPDATE validation_tokens SET asked_at = 0");
+  EXPECT_NE(get(link_target(outbox().at(0)))
+                .body.find("The mail was asked for from the network "
+                           "127.1.2.x."),
+            std::string::npos);
+}
+
+// Another site's page can post a form here, or fetch without reading the answer: the browser
+// says so in Sec-Fetch-Site and Origin, and such a POST opens nothing.
+TEST_P(ValidationPath, APostFromAnotherSiteOpensNothing) {
+  ASSERT_EQ(check_email("target@example.com").json["valid"], 2);
+  const std::string link = link_target(outbox().at(0));
+  const std::string body = "token=" + link.substr(link.find('=') + 1);
+  ServiceConfig resolved = config;
+  resolve_service_paths(resolved);
+  const std::string ours = resolved.public_url;  // the links' base
+  ASSERT_EQ(ours.rfind("http://127.0.0.1:", 0), 0u) << ours;
+  struct Case {
+    const char* what;
+    Pairs fields;
+  };
+  const Case refused[] = {
+      {"a cross-site form", {{"Sec-Fetch-Site", "cross-site"}, {"Origin", "https://evil.example"}}},
+      {"cross-site, whatever the origin says",
+       {{"Sec-Fetch-Site", "cross-site"}, {"Origin", ours}}},
+      {"an older browser's cross-origin form", {{"Origin", "https://evil.example"}}},
+      {"an opaque origin", {{"Origin", "null"}}},
+      {"a look-alike host", {{"Origin", ours + ".evil.example"}}},
+      {"another port", {{"Origin", "http://127.0.0.1:1"}}},
+      {"another scheme", {{"Origin", "https" + ours.substr(4)}}},
+  };
+  for (const auto& c : refused) {
+    const Reply reply = post_validate_once(body, c.fields);
+    EXPECT_EQ(reply.status, 403) << c.what;
+    EXPECT_NE(reply.body.find("<h1>Not confirmed</h1>"), std::string::npos) << c.what;
+    EXPECT_EQ(reply.location, "") << c.what;
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE validated = 1"), 0);
+  EXPECT_NE(get(link).body.find("<form method=\"post\""), std::string::npos);  // still unopened
+
+  const Case accepted[] = {
+      {"no fields (not a browser)", {}},
+      {"our own page", {{"Sec-Fetch-Site", "same-origin"}, {"Origin", ours}}},
+      {"our own page, origin in capitals", {{"Origin", "HTTP" + ours.substr(4)}}},
+      {"a sibling site", {{"Sec-Fetch-Site", "same-site"}}},
+  };
+  lift_limits(config);
+  stop();
+  start();
+  int player = 0;
+  for (const auto& c : accepted) {
+    const std::string email = "player" + std::to_string(++player) + "@example.com";
+    clock.advance_minutes(1);  // the newest mail is the last in the outbox
+    ASSERT_EQ(check_email(email).json["valid"], 2) << c.what;
+    const std::string mine = link_target(outbox().back());
+    EXPECT_EQ(post_validate_once("token=" + mine.substr(mine.find('=') + 1), c.fields).status, 303)
+        << c.what;
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE validated = 1"), player);
+}
+
+// The POST is answered with a redirect back to the link, so a reload or Back asks the link's page
+// again rather than sending the token once more, and that page says "Address confirmed" for as
+// long as the pass window lasts.
+TEST_P(ValidationPath, AReloadAfterConfirmingShowsTheConfirmationWhileTheWindowLasts) {
+  ASSERT_EQ(check_email("reload@example.com").json["valid"], 2);
+  const std::string link = link_target(outbox().at(0));
+  const std::string token = link.substr(link.find('=') + 1);
+  const Reply posted = post_validate_once("token=" + token);
+  ASSERT_EQ(posted.status, 303);
+  EXPECT_EQ(posted.location, "?token=" + token);
+
+  struct Step {
+    const char* what;
+    int minutes_later;
+    bool fetch_pass;  // the app picks the pass up first
+    int status;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"a reload", 0, false, 200, "within 30 minutes"},
+      {"Back, later", 10, false, 200, "within 20 minutes"},
+      {"near the window's end", 19, false, 200, "within 1 minute to finish"},
+      {"once the app has the pass", 0, true, 200, "The app has picked up the confirmation."},
+      {"after the window", 1, false, 404, "Link not valid"},
+  };
+  for (const auto& step : steps) {
+    clock.advance_minutes(step.minutes_later);
+    if (step.fetch_pass) {
+      ASSERT_EQ(check_email("reload@example.com").json["valid"], 1);
+    }
+    for (const Reply& reply : {get(link), post_validate("token=" + token)}) {
+      EXPECT_EQ(reply.status, step.status) << step.what;
+      EXPECT_NE(reply.body.find(step.shown), std::string::npos) << step.what << "\n" << reply.body;
+      EXPECT_EQ(reply.body.find("reload@example.com"), std::string::npos) << step.what;
+      EXPECT_EQ(reply.body.find("<form"), std::string::npos) << step.what;
+    }
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM passes"), 1);  // the page hands out nothing
 }
 
 CODESWAP_ON_EVERY_STORE(ValidationPath);

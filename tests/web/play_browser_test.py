@@ -454,7 +454,11 @@ def main():
         phone.driver.switch_to.new_window("tab")
         phone.driver.get(link)
         phone.driver.find_element(By.CSS_SELECTOR, "form[action='/validate'] button").click()
-        WebDriverWait(phone.driver, WAIT_S).until(lambda d: "/validate" in d.current_url)
+        try:
+            WebDriverWait(phone.driver, WAIT_S).until(
+                lambda d: "Address confirmed" in d.page_source)
+        except Exception:
+            fail("the link's page did not confirm the address: " + phone.driver.page_source[-600:])
         phone.collect_console()
         # The app's page opened in this second tab too: it does not start, and says why.
         phone.driver.get(play)

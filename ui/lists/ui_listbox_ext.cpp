@@ -9,6 +9,7 @@
 #include "ui/core/control_text.h"
 #include "ui/core/routine_table.h"
 #include "ui/core/text_fit.h"
+#include "ui/lists/list_scroll.h"
 #include "ui/lists/memo_wrap.h"
 
 namespace ui {
@@ -18,9 +19,14 @@ namespace {
 constexpr int icons = 0;  // the toolkit's frames: 3 row arrow, 4 down, 5 up
 constexpr int row_arrow = 3, arrow_down = 4, arrow_up = 5;
 constexpr double tap_distance = 15;  // a release closer than this to the press is a tap
-constexpr double flick_time_ms = 160;
 
 }  // namespace
+
+ListScroll ui_listbox_ext::scroll() {
+  return ListScroll({drawy, bottomline, noscroll, mouse_move, tappable, mouse_origy, mouse_pressedy,
+                     mouse_time, flicked, rubberbanding, bandstep},
+                    height(), [this] { end_press_without_tap(); });
+}
 
 bool ui_listbox_ext::pointer_over() const {
   const platform::InputState& in = scene().input();
@@ -33,19 +39,11 @@ void ui_listbox_ext::on_pointer_pressed() {
   if (!responsive()) return;
   ui_defaults::on_pointer_pressed();
   if (mouse_move == 1) return;
-  mouse_origy = mouse_pressedy = scene().input().pointer_y;
-  mouse_move = 1;
-  // A press on a list that moves by itself only stops it: the player aimed at no row.
-  tappable = moving_by_itself() ? 0 : 1;
-  flicked = 0;
-  mouse_time = scene().micros();
+  scroll().press(scene().input().pointer_y, scene().micros());
 }
 
 void ui_listbox_ext::on_pointer_held() {
-  if (!responsive() || mouse_move != 1 || noscroll != 0) return;
-  const double py = scene().input().pointer_y;
-  drawy += py - mouse_pressedy;
-  mouse_pressedy = py;
+  if (responsive()) scroll().hold(scene().input().pointer_y);
 }
 
 void ui_listbox_ext::on_pointer_released() {
@@ -61,32 +59,12 @@ void ui_listbox_ext::end_press_without_tap() {
   scene().user_event(this, 0, id);
 }
 
-bool ui_listbox_ext::moving_by_itself() const {
-  return flicked != 0 || rubberbanding != 0 || drawy > 0 || drawy < scroll_end();
-}
-
 void ui_listbox_ext::on_wheel_down() {
-  if (noscroll != 0 || !pointer_over()) return;
-  const double h = height();
-  drawy -= quotient(h, 10);
-  if (drawy >= bottomline - quotient(h, 3)) return;
-  // Past the limit only a drag in progress ends as a release would; otherwise a wheel turn
-  // over the spot of the last press would count as a tap.
-  if (mouse_move == 1)
-    end_press_without_tap();
-  else
-    rubberbanding = 0;
+  if (noscroll == 0 && pointer_over()) scroll().wheel(true);
 }
 
 void ui_listbox_ext::on_wheel_up() {
-  if (noscroll != 0 || !pointer_over()) return;
-  const double h = height();
-  drawy += quotient(h, 10);
-  if (drawy <= quotient(h, 3)) return;
-  if (mouse_move == 1)
-    end_press_without_tap();
-  else
-    rubberbanding = 0;
+  if (noscroll == 0 && pointer_over()) scroll().wheel(false);
 }
 
 void ui_listbox_ext::hover_select() {
@@ -136,10 +114,7 @@ void ui_listbox_ext::release_handling() {
     if (tap) on_tap();
     return;
   }
-  if (noscroll == 1) return;
-  const double t = double(scene().micros() - mouse_time) / 1000;
-  if (t < flick_time_ms) flicked = std::abs(50 - t + 3 * moved);
-  if (py < mouse_origy) flicked = -flicked;
+  if (noscroll == 0) scroll().start_flick(py, scene().micros(), 3);
 }
 
 void ui_listbox_ext::on_tap() {
@@ -197,52 +172,10 @@ void ui_listbox_ext::on_step() {
     }
     if (std::abs(flicked) <= 5) flicked = 0;
   }
-  if (mouse_move == 0 && uiCredits != 0) {
-    drawy -= 0.6;
-    if (drawy <= bottomline) {
-      drawy = 0;
-      return;
-    }
-  }
-  elastic_return();
-  // The limit below is measured from the end of scrollable content: on content shorter than
-  // the control a press would otherwise end its own drag at once, and count as a tap.
-  const double h = height();
-  if (mouse_move == 1 && drawy < scroll_end() - quotient(h, 3)) end_press_without_tap();
-  if (mouse_move == 1 && drawy > quotient(h, 3)) end_press_without_tap();
-}
-
-double ui_listbox_ext::scroll_end() const { return noscroll == 0 ? bottomline : 0; }
-
-void ui_listbox_ext::elastic_return() {
-  if (mouse_move != 0) return;
-  if (drawy > 0) {
-    if (rubberbanding == 0) {
-      rubberbanding = 1;
-      bandstep = quotient(drawy, 6) + 2;
-    }
-    drawy -= bandstep;
-    if (drawy <= 0) {
-      drawy = 0;
-      rubberbanding = 0;
-      flicked = 0;
-    }
-  }
-  // Content shorter than the control comes back to the top as well, so rows left above the
-  // window (after rows were hidden) cannot stay out of reach.
-  const double end = scroll_end();
-  if (drawy < end) {
-    if (rubberbanding == 0) {
-      rubberbanding = 1;
-      bandstep = std::abs(quotient(drawy - end, 6)) + 2;
-    }
-    drawy += bandstep;
-    if (drawy >= end) {
-      drawy = end;
-      rubberbanding = 0;
-      flicked = 0;
-    }
-  }
+  ListScroll s = scroll();
+  if (mouse_move == 0 && uiCredits != 0 && s.roll_credits()) return;
+  s.elastic_return();
+  s.limit_overscroll();
 }
 
 // --- drawing ---

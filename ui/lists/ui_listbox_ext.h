@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/core/ui_defaults.h"
+#include "ui/lists/list_scroll.h"
 
 namespace ui {
 
@@ -80,17 +81,15 @@ class ui_listbox_ext : public ui_defaults {
   void draw_scroll_arrows(double w, double h);
 
  private:
+  ListScroll scroll();
   void release_handling();
   // The release handling for a press that ended otherwise than by a release over the list.
   void end_press_without_tap();
   // A flick or an elastic return under way, or one about to start.
-  bool moving_by_itself() const;
   void select_tapped_row();
   void memo_wrap();
   void hover_select();
-  void elastic_return();
   // The lowest offset the content rests at: bottomline, or 0 when it is shorter than the list.
-  double scroll_end() const;
   // The first row with height whose bottom lies below list coordinate p, or -1.
   int row_below(double p) const;
   bool ensure_target(double w, double h);

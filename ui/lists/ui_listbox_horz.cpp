@@ -19,7 +19,6 @@ namespace {
 constexpr int icons = 0;  // the toolkit's frames: 3 is the arrow
 constexpr int cell_arrow = 3;
 constexpr double tap_distance = 15;  // a release closer than this to the press is a tap
-constexpr double flick_time_ms = 160;
 constexpr double default_cell_width = 100;
 // Float noise a flick picks up on its way; anything larger moved the content meanwhile.
 constexpr double flick_drift = 1e-6;
@@ -41,6 +40,12 @@ int ui_listbox_horz::item_image(int i) const {
   return scene().renderer().image_exists(sprites[i]) ? sprites[i] : -1;
 }
 
+ListScroll ui_listbox_horz::scroll() {
+  return ListScroll({drawy, bottomline, noscroll, mouse_move, tappable, mouse_origx, mouse_pressedx,
+                     mouse_time, flicked, rubberbanding, bandstep},
+                    width(), [this] { end_press_without_tap(); });
+}
+
 bool ui_listbox_horz::pointer_over() const {
   const platform::InputState& in = scene().input();
   return box().contains(in.pointer_x, in.pointer_y);
@@ -52,19 +57,11 @@ void ui_listbox_horz::on_pointer_pressed() {
   if (!responsive()) return;
   ui_defaults::on_pointer_pressed();
   if (mouse_move == 1) return;
-  mouse_origx = mouse_pressedx = scene().input().pointer_x;
-  mouse_move = 1;
-  // A press on a strip that moves by itself only stops it: the player aimed at no cell.
-  tappable = moving_by_itself() ? 0 : 1;
-  flicked = 0;
-  mouse_time = scene().micros();
+  scroll().press(scene().input().pointer_x, scene().micros());
 }
 
 void ui_listbox_horz::on_pointer_held() {
-  if (!responsive() || mouse_move != 1 || noscroll != 0) return;
-  const double px = scene().input().pointer_x;
-  drawy += px - mouse_pressedx;
-  mouse_pressedx = px;
+  if (responsive()) scroll().hold(scene().input().pointer_x);
 }
 
 void ui_listbox_horz::on_pointer_released() {
@@ -80,32 +77,12 @@ void ui_listbox_horz::end_press_without_tap() {
   scene().user_event(this, 0, id);
 }
 
-bool ui_listbox_horz::moving_by_itself() const {
-  return flicked != 0 || rubberbanding != 0 || drawy > 0 || drawy < scroll_end();
-}
-
 void ui_listbox_horz::on_wheel_down() {
-  if (noscroll != 0 || !pointer_over()) return;
-  const double w = width();
-  drawy -= quotient(w, 10);
-  if (drawy >= bottomline - quotient(w, 3)) return;
-  // Past the limit only a drag in progress ends as a release would; otherwise a wheel turn
-  // over the spot of the last press would count as a tap.
-  if (mouse_move == 1)
-    end_press_without_tap();
-  else
-    rubberbanding = 0;
+  if (noscroll == 0 && pointer_over()) scroll().wheel(true);
 }
 
 void ui_listbox_horz::on_wheel_up() {
-  if (noscroll != 0 || !pointer_over()) return;
-  const double w = width();
-  drawy += quotient(w, 10);
-  if (drawy <= quotient(w, 3)) return;
-  if (mouse_move == 1)
-    end_press_without_tap();
-  else
-    rubberbanding = 0;
+  if (noscroll == 0 && pointer_over()) scroll().wheel(false);
 }
 
 int ui_listbox_horz::cell_after(double p) const {
@@ -151,9 +128,7 @@ void ui_listbox_horz::release_handling() {
     return;
   }
   if (noscroll == 1) return;
-  const double t = double(scene().micros() - mouse_time) / 1000;
-  if (t < flick_time_ms) flicked = std::abs(50 - t + 2 * moved);
-  if (px < mouse_origx) flicked = -flicked;
+  scroll().start_flick(px, scene().micros(), 2);
   flick_goal = drawy + flicked;
   if (uiSnapLeft != 0) snap_flick();
 }
@@ -204,19 +179,10 @@ void ui_listbox_horz::on_step() {
     uiMoveToTop = 0;
   }
   step_flick();
-  if (mouse_move == 0 && uiCredits != 0) {
-    drawy -= 0.6;
-    if (drawy <= bottomline) {
-      drawy = 0;
-      return;
-    }
-  }
-  elastic_return();
-  // The limit is measured from the end of scrollable content: on content narrower than the
-  // control a press would otherwise end its own drag at once, and count as a tap.
-  const double w = width();
-  if (mouse_move == 1 && drawy < scroll_end() - quotient(w, 3)) end_press_without_tap();
-  if (mouse_move == 1 && drawy > quotient(w, 3)) end_press_without_tap();
+  ListScroll s = scroll();
+  if (mouse_move == 0 && uiCredits != 0 && s.roll_credits()) return;
+  s.elastic_return();
+  s.limit_overscroll();
 }
 
 void ui_listbox_horz::step_flick() {
@@ -233,39 +199,6 @@ void ui_listbox_horz::step_flick() {
     // The remainder lands it on its goal exactly, not a rounding error beside a cell boundary.
     drawy = flick_goal;
     flicked = 0;
-  }
-}
-
-double ui_listbox_horz::scroll_end() const { return noscroll == 0 ? bottomline : 0; }
-
-void ui_listbox_horz::elastic_return() {
-  if (mouse_move != 0) return;
-  if (drawy > 0) {
-    if (rubberbanding == 0) {
-      rubberbanding = 1;
-      bandstep = quotient(drawy, 6) + 2;
-    }
-    drawy -= bandstep;
-    if (drawy <= 0) {
-      drawy = 0;
-      rubberbanding = 0;
-      flicked = 0;
-    }
-  }
-  // Content narrower than the control comes back to the start as well, so cells left of the
-  // window (after cells were hidden) cannot stay out of reach.
-  const double end = scroll_end();
-  if (drawy < end) {
-    if (rubberbanding == 0) {
-      rubberbanding = 1;
-      bandstep = std::abs(quotient(drawy - end, 6)) + 2;
-    }
-    drawy += bandstep;
-    if (drawy >= end) {
-      drawy = end;
-      rubberbanding = 0;
-      flicked = 0;
-    }
   }
 }
 

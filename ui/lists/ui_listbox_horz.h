@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/core/ui_defaults.h"
+#include "ui/lists/list_scroll.h"
 
 namespace ui {
 
@@ -81,18 +82,16 @@ class ui_listbox_horz : public ui_defaults {
   void on_destroy() override;
 
  private:
+  ListScroll scroll();
   void release_handling();
   // The release handling for a press that ended otherwise than by a release over the strip.
   void end_press_without_tap();
   // A flick or an elastic return under way, or one about to start.
-  bool moving_by_itself() const;
   void snap_flick();
   void select_tapped_cell();
   void memo_wrap();
   void step_flick();
-  void elastic_return();
   // The lowest offset the content rests at: bottomline, or 0 when it is narrower than the list.
-  double scroll_end() const;
   // The first cell with width whose right edge lies right of list coordinate p, or -1.
   int cell_after(double p) const;
   // W, kept positive: snapping divides by it.

@@ -99,6 +99,13 @@ CREATE TABLE removed_codes (
   removed_at BIGINT NOT NULL
 );
 )sql",
+    "SELECT 1;",
+    "SELECT 1;",
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN asked_at BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE pass_windows ADD COLUMN link_hash TEXT NOT NULL DEFAULT '';
+CREATE INDEX pass_windows_link ON pass_windows(link_hash);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

@@ -106,6 +106,18 @@ CREATE TABLE removed_codes (
   removed_at INTEGER NOT NULL
 );
 )sql",
+    // Versions 6 and 7 are the steps of work merged beside this one; these keep their numbers.
+    "SELECT 1;",
+    "SELECT 1;",
+    // The confirm page tells the player when a link was asked for (and from where: the client),
+    // so that a mail someone else asked for is not confirmed by mistake. A link opened keeps its
+    // hash with the pass window, so that its page says "confirmed" again while the window lasts.
+    // Links mailed before carry no time: their page leaves it out.
+    R"sql(
+ALTER TABLE validation_tokens ADD COLUMN asked_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE pass_windows ADD COLUMN link_hash TEXT NOT NULL DEFAULT '';
+CREATE INDEX pass_windows_link ON pass_windows(link_hash);
+)sql",
 };
 
 static_assert(std::size(kSteps) == kStoreSchemaVersion);

@@ -28,5 +28,20 @@ TEST(ClientNetwork, IPv4CountsPer24AndIPv6Per64) {
   for (const auto& c : cases) EXPECT_EQ(client_network(c.address), c.network) << c.address;
 }
 
+// The same networks as the confirm page and the mail name them to a player.
+TEST(ClientNetwork, LabelsReadAsAPlayerWouldReadThem) {
+  struct Case {
+    const char* address;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"198.51.100.7", "198.51.100.x"},
+      {"::ffff:198.51.100.7", "198.51.100.x"},
+      {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+      {"localhost", "localhost"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(client_network_label(c.address), c.label) << c.address;
+}
+
 }  // namespace
 }  // namespace codeswap

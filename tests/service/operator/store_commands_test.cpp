@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "service/store/schema_version.h"
 #include "tests/service/operator/operator_fixture.h"
 
 namespace codeswap {
@@ -39,16 +40,16 @@ TEST_P(StoreCommands, ShowCountsWhatTheStoreHoldsAndNoSecret) {
 
   const Outcome shown = operate({"store", "show"});
   EXPECT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(shown.out,
-            "schema version 5\n"
-            "games 3 (2 listed, 1 not listed)\n"
-            "promotions 0\n"
-            "players 3 (2 validated, 1 blocked), demo players 0\n"
-            "codes 2 (1 removed)\n"
-            "copies 1\n"
-            "game 103\t0 codes\tlisted\tGamma Game\n"
-            "game 101\t2 codes\tlisted\tAlpha Game\n"
-            "game 102\t0 codes\tnot listed\tBeta Game\n");
+  EXPECT_EQ(shown.out, "schema version " + std::to_string(kStoreSchemaVersion) +
+                           "\n"
+                           "games 3 (2 listed, 1 not listed)\n"
+                           "promotions 0\n"
+                           "players 3 (2 validated, 1 blocked), demo players 0\n"
+                           "codes 2 (1 removed)\n"
+                           "copies 1\n"
+                           "game 103\t0 codes\tlisted\tGamma Game\n"
+                           "game 101\t2 codes\tlisted\tAlpha Game\n"
+                           "game 102\t0 codes\tnot listed\tBeta Game\n");
   // Changing nothing, it logs nothing.
   EXPECT_EQ(shown.err, "");
   for (const auto& secret : {ann, bo}) EXPECT_THAT(shown.out, Not(HasSubstr(secret)));

@@ -271,13 +271,30 @@ def post_code_through_the_protocol(browser, service, shots):
     check(service.action("CheckEmail", [("email", PLAYER), ("a", read)]).get("valid") == 2,
           "CheckEmail did not mail a link")
     browser.size(*MOBILE)
-    browser.open(service.newest_link())
+    link = service.newest_link()
+    # Another site's form that posts the link's token opens nothing.
+    browser.driver.get(
+        "data:text/html,<form method=post action='%s'><input name=token value=%s>"
+        "<button>Win a prize</button></form>" % (link.split("?")[0], link.split("token=")[1]))
+    browser.driver.find_element(By.CSS_SELECTOR, "button").click()
+    browser.wait(lambda: "Not confirmed" in browser.driver.page_source,
+                 "the refusal of another site's form")
+    browser.driver.get_log("browser")  # the refusal's 403 is the point here
+    browser.open(link)
+    check("Confirm your address" in browser.driver.page_source,
+          "another site's form opened the link")
     browser.fits_width("the validation page")
     shots.append(browser.screenshot(shots.folder, "web-validate-360"))
     browser.driver.find_element(By.CSS_SELECTOR, "form button").click()
     browser.wait(lambda: "Address confirmed" in browser.driver.page_source, "the confirmation")
     browser.collect_console()
     shots.append(browser.screenshot(shots.folder, "web-validated-360"))
+    # A reload or Back asks the link's page again, which still says so; nothing is sent twice.
+    for move, what in ((browser.driver.refresh, "a reload"), (browser.driver.back, "Back")):
+        move()
+        browser.wait(lambda: "Address confirmed" in browser.driver.page_source,
+                     "the confirmation after " + what)
+    browser.collect_console()
     validated = service.action("CheckEmail", [("email", PLAYER), ("a", read)])
     check(validated.get("valid") == 1, "no pass after confirming: %r" % validated)
     posted = service.action("PostYourKey", [

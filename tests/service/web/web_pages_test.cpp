@@ -19,8 +19,8 @@ constexpr const char* kWebCatalogue = R"json({"entries": [
   {"id": 101, "name": "Caf\u00e9 \u00c9t\u00e9", "kind": "Friend", "url": "https://cafe.example.com/",
    "demo_codes": [{"code": "CE-1111", "player": "demo-a"}, {"code": "CE-2222", "player": "demo-b"}]},
   {"id": 102, "name": "<script>alert(1)</script>", "kind": "Invite", "url": ""},
-  {"id": 0, "name": "Winter Promo", "kind": "Promo", "url": "javascript:alert(2)"},
-  {"id": 103, "name": "Stra\u00dfe Racer", "kind": "Gift", "url": "javascript:alert(3)"}
+  {"id": 0, "name": "Winter Promo", "kind": "Promo", "url": "https://winter.example/"},
+  {"id": 103, "name": "Stra\u00dfe Racer", "kind": "Gift", "url": "https://strasse.example/"}
 ]})json";
 
 const std::string kSpotlight = "Spotlight";
@@ -84,6 +84,13 @@ class WebPages : public ServiceFixture {
     lift_limits(config);
     stop();
     std::ofstream(config.catalogue_file) << kWebCatalogue;
+    start();
+    // A catalogue file can no longer hold them, but a store loaded by an older build may.
+    stop();
+    config.catalogue_file.clear();
+    open_store()->execute(
+        "UPDATE promotions SET url = 'javascript:alert(2)' WHERE name = 'Winter Promo';"
+        "UPDATE games SET url = 'javascript:alert(3)' WHERE id = 103;");
     start();
   }
 
@@ -271,12 +278,16 @@ TEST_F(WebPages, ValidationPagesShareTheStyleAndAreNeverStored) {
   const auto confirmed = client.Post("/validate", "token=" + link.substr(link.find('=') + 1),
                                      "application/x-www-form-urlencoded");
   ASSERT_TRUE(confirmed);
-  EXPECT_EQ(confirmed->status, 200);
+  EXPECT_EQ(confirmed->status, 303);  // back to the link, whose page now says so
+  EXPECT_EQ(confirmed->get_header_value("Cache-Control"), "no-store");
+  EXPECT_EQ(confirmed->get_header_value("Referrer-Policy"), "no-referrer");
   const Page used = fetch(link);
-  EXPECT_EQ(used.status, 404);
+  EXPECT_EQ(used.status, 200);
+  EXPECT_NE(used.body.find("Address confirmed"), std::string::npos);
+  const Page unknown = fetch("/validate?token=" + std::string(64, 'a'));
+  EXPECT_EQ(unknown.status, 404);
 
-  for (const Page& page :
-       {form, Page{confirmed->status, confirmed->body, confirmed->headers}, used}) {
+  for (const Page& page : {form, used, unknown}) {
     EXPECT_NE(page.body.find("<link rel=\"stylesheet\" href=\"/web/codeswap.css\">"),
               std::string::npos)
         << page.body;
@@ -305,7 +316,7 @@ TEST_F(WebPages, OnlyGetAndHeadAreAnsweredAndEachViewIsCounted) {
   fetch("/");
   fetch("/games/101");
   fetch("/games/999");
-  const std::string metrics = fetch("/metrics").body;
+  const std::string metrics = get_operator("/metrics").body;
   for (const char* sample :
        {R"(codeswap_requests_total{action="catalogue_page",outcome="ok"} 2)",
         R"(codeswap_requests_total{action="catalogue_page",outcome="refused"} 1)",

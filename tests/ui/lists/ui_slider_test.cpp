@@ -304,8 +304,15 @@ TEST_F(SliderTest, ALabelThatIsGoneIsSkipped) {
   scene.frame();
   EXPECT_EQ(label->uiTextValue, "50");
   scene.destroy(label);
+  s->uiValue = 70;
+  renderer.forget();
   scene.frame();
-  SUCCEED();
+  // The slider goes on drawing and mirrors into no other control.
+  EXPECT_FALSE(renderer.shapes().empty());
+  ui_label* other = scene.create<ui_label>(0, 0);
+  scene.frame();
+  EXPECT_NE(other->id, s->uiUpdateLabel);
+  EXPECT_NE(other->uiTextValue, "70");
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The server when the process has no descriptor left for a new connection: the clients
+// waiting are closed at once instead of hanging in the queue, the ones held are served, and the
+// listener goes on accepting once descriptors are free again.
+
+#include "service/http/http_server.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace codeswap {
+namespace {
+
+// The highest descriptor open in this process.
+int highest_descriptor() {
+  int highest = 0;
+  DIR* folder = opendir("/proc/self/fd");
+  while (const dirent* entry = readdir(folder)) {
+    if (entry->d_name[0] != '.') highest = std::max(highest, std::stoi(entry->d_name));
+  }
+  closedir(folder);
+  return highest;
+}
+
+// What one client got: a reply to its request, a close, or nothing at all.
+enum class Outcome { Answered, Closed, Nothing };
+
+Outcome outcome_of(int fd) {
+  const std::string request = "GET /health HTTP/1.1\r\nHost: a\r\n\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 5000) <= 0) return Outcome::Nothing;  // a safety net, not a measure
+  char buffer[512];
+  const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+  if (got <= 0) return Outcome::Closed;
+  return std::string(buffer, static_cast<std::size_t>(got)).rfind("HTTP/1.1 200", 0) == 0
+             ? Outcome::Answered
+             : Outcome::Nothing;
+}
+
+TEST(HttpServerOutOfDescriptors, WaitingClientsAreClosedAndHeldOnesServed) {
+  HttpServerSettings settings;
+  settings.loop_threads = 1;
+  settings.worker_threads = 1;
+  HttpServer server(settings, [](const HttpRequest&) { return ServiceReply::json({{"ok", 1}}); });
+  const int port = server.bind_and_listen("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.run(); });
+  while (!server.is_running()) std::this_thread::yield();
+
+  // Every client's socket exists before the limit drops, so only the server's side runs out.
+  std::vector<int> clients;
+  for (int i = 0; i < 40; ++i) clients.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  // The free numbers below the highest one in use are taken too, so that five are left.
+  const int top = highest_descriptor();
+  std::vector<int> fillers;
+  for (;;) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fd >= top) {
+      if (fd >= 0) ::close(fd);
+      break;
+    }
+    fillers.push_back(fd);
+  }
+  rlimit saved{};
+  getrlimit(RLIMIT_NOFILE, &saved);
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(top + 1 + 5);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(static_cast<std::uint16_t>(port));
+  remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (const int fd : clients) {
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote), 0);
+  }
+  int answered = 0;
+  int closed = 0;
+  for (const int fd : clients) {
+    const Outcome outcome = outcome_of(fd);
+    if (outcome == Outcome::Nothing) {
+      ADD_FAILURE() << "a client was left waiting";
+      break;
+    }
+    answered += outcome == Outcome::Answered;
+    closed += outcome == Outcome::Closed;
+  }
+  EXPECT_GE(answered, 1);
+  EXPECT_GE(closed, 1);
+  for (const int fd : clients) ::close(fd);
+  for (const int fd : fillers) ::close(fd);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+  // With descriptors free again, new clients are served as before.
+  const int again = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(::connect(again, reinterpret_cast<const sockaddr*>(&remote), sizeof remote), 0);
+  EXPECT_EQ(outcome_of(again), Outcome::Answered);
+  ::close(again);
+  server.stop();
+  serving.join();
+}
+
+}  // namespace
+}  // namespace codeswap
