@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -86,6 +87,12 @@ void after_frame(Page& p) {
 
 void frame() {
   Page& p = page();
+  // Animation frames come at the display's rate; the app's frames, and the input each one
+  // takes, at its own.
+  const double now = emscripten_get_now();
+  const double frame_ms = 1000.0 / p.settings.frame_rate;
+  if (now + 2 < p.next_frame_ms) return;
+  p.next_frame_ms = std::max(p.next_frame_ms + frame_ms, now - frame_ms);
   const platform::PumpResult events = p.pump->pump(p.runtime->scene().input());
   if (events.targets_lost) p.runtime->sdl_renderer()->targets_lost();
   if (platform::OverlayDialogs* overlay = p.runtime->overlay()) {
@@ -95,11 +102,6 @@ void frame() {
       page_typing(p.typing);
     }
   }
-  // Animation frames come at the display's rate; the app's frames at its own.
-  const double now = emscripten_get_now();
-  const double frame_ms = 1000.0 / p.settings.frame_rate;
-  if (now + 2 < p.next_frame_ms) return;
-  p.next_frame_ms = std::max(p.next_frame_ms + frame_ms, now - frame_ms);
   p.runtime->frame();
   after_frame(p);
 }
