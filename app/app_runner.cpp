@@ -20,6 +20,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/sdl_session.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/folder_lock.h"
 
 namespace codeswap {
 namespace {
@@ -65,8 +66,12 @@ SDL_Window* open_window(double scale, const std::string& data_dir) {
     if (scale <= 0) scale = 0.5;
     width = static_cast<int>(std::lround(w * scale)), height = static_cast<int>(std::lround(h * scale));
   }
-  return SDL_CreateWindow("codeswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow("codeswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const WindowSize smallest = minimum_window_size();
+  if (window) SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+  return window;
 }
 
 int run_window(AppRuntime& runtime, const AppSettings& settings) {
@@ -102,6 +107,14 @@ int run_window(AppRuntime& runtime, const AppSettings& settings) {
 }  // namespace
 
 int run_app(AppSettings settings) {
+  // Two copies on one folder would each count and save on their own and lose the other's
+  // records: the second one stops before it touches anything.
+  platform::FolderLock folder_lock;
+  if (folder_lock.take(settings.data_dir) == platform::FolderLock::Outcome::taken) {
+    std::fprintf(stderr, "codeswap: codeswap is already running with the data folder %s\n",
+                 settings.data_dir.c_str());
+    return 1;
+  }
   install_stop_signals();
   platform::SdlSession sdl(settings.headless, true);
   if (!sdl.ok) {

@@ -42,6 +42,7 @@ struct AppState {
   std::vector<std::string> codes_code;
   std::vector<double> codes_eachother;
   std::vector<int> codes_added;
+  bool codes_unfetched = false;  // the last request for them failed: the list offers to ask again
   int itemid = -1;
   int idcodeadded = 0;
 

@@ -144,6 +144,11 @@ void control::key_button() {
 void control::copy_code(platform::Instance* sender) {
   AppState& s = st();
   auto* list = dynamic_cast<ui::ui_listbox_ext*>(sender);
+  if (list && s.codes_unfetched) {
+    // The row that stands in for the codes that could not be fetched asks for them again.
+    if (!any_request_in_flight()) start_request("ListFriendCodes");
+    return;
+  }
   if (!list || s.codes_code.empty() || s.pucclickar != 1) return;
   const int i = list->itemindex;
   if (i < 0 || i >= static_cast<int>(s.codes_code.size())) return;

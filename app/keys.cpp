@@ -16,6 +16,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/ini_file.h"
+#include "ui/core/text_fit.h"
 #include "ui/core/ui_button.h"
 
 namespace codeswap {
@@ -133,8 +134,21 @@ void keys::on_draw() {
   r.set_colour(16777215);
   r.set_halign(platform::HAlign::center);
   r.set_font(assets.font_number("font_key"));
-  if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.game.size()))
-    r.draw_text(x, y - 46, platform::escape_markup(s.game[s.giveaway]));
+  if (s.giveaway >= 0 && s.giveaway < static_cast<int>(s.game.size())) {
+    // Above the two buttons: a long name takes two smaller lines at most, ending in "…".
+    const std::string& title = s.game[s.giveaway];
+    const std::string drawn = platform::escape_markup(title);
+    if (r.text_width(drawn) <= title_width) {
+      r.draw_text(x, y - 46, drawn);
+    } else {
+      // The narrower face keeps both lines clear of the timer's ring under them.
+      r.set_font(assets.font_number("font_key_supersmall"));
+      if (r.text_width(drawn) <= title_width)
+        r.draw_text(x, y - 42, drawn);
+      else
+        r.draw_text_ext(x, y - 52, ui::clamp_lines(r, title, title_width, 2), 28, title_width);
+    }
+  }
   if (s.resubmit == 0) {
     r.set_font(assets.font_number("font_key_small"));
     r.draw_text(384, 110, cooldown_text(s.timerm, s.timers));

@@ -12,6 +12,7 @@ class keys : public platform::Instance {
   using Base = platform::Instance;
   static constexpr std::string_view kind_name = "keys";
   static constexpr int tick_countdown = 0;
+  static constexpr double title_width = 720;  // the game's name, across the screen
 
   void on_create() override;
   void on_step() override;

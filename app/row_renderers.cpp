@@ -19,12 +19,17 @@ namespace codeswap {
 namespace {
 
 constexpr int white = 16777215, silver = 12632256, orange = 4235519, dark_red = 128;
+constexpr int pill_fill = 0x3C3C3C, pill_rim = 0x6A6A6A;
 
 // Draws a code whole in the current font, within `width` by `height`: centred horizontally on
 // cx, and at y by `valign`. A player must be able to read and check every character.
 void draw_code(platform::Renderer& r, const std::string& code, double cx, double y, double width,
                double height, platform::VAlign valign) {
-  const ui::WholeText fit = ui::fit_whole(r, code, width, height, ui::legible_line_height);
+  // A line break or a tab in a posted code would break the line or draw as a box.
+  std::string one_line = code;
+  for (char& c : one_line)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  const ui::WholeText fit = ui::fit_whole(r, one_line, width, height, ui::legible_line_height);
   r.set_halign(platform::HAlign::center);
   r.set_valign(valign);
   r.draw_text_transformed(cx, y, fit.markup, fit.scale, fit.scale, 0);
@@ -80,6 +85,11 @@ namespace {
 // The search text as it stood when the catalogue list began this frame's rows: one look-up a
 // frame, not one a row.
 std::string catalogue_filter = "search";
+// Whether no title matches it this frame; worked out again only when the filter or the titles
+// change (`no_match_key` says for which they last were).
+bool catalogue_no_match = false;
+bool no_match_found = false;
+std::uint64_t no_match_key = 0;
 
 std::uint64_t mix(std::uint64_t hash, std::string_view text) {
   return hash * 1099511628211ull ^ std::hash<std::string_view>{}(text);
@@ -89,25 +99,52 @@ std::uint64_t mix(std::uint64_t hash, std::string_view text) {
 std::uint64_t catalogue_height_key(const ui::ui_defaults&) {
   const ui::ui_defaults* search = find_control("buttonsearch");
   catalogue_filter = search ? search->uiTextValue : "search";
+  catalogue_no_match = false;
   if (catalogue_filter == "search") return 0;
   std::uint64_t key = mix(1, catalogue_filter);
   for (const std::string& title : app().state.game) key = mix(key, title);
+  if (key != no_match_key) {
+    const std::vector<std::string>& game = app().state.game;
+    no_match_found = std::none_of(game.begin(), game.end(), [](const std::string& title) {
+      return search_matches(title, catalogue_filter);
+    });
+    no_match_key = key;
+  }
+  catalogue_no_match = no_match_found;
   return key;
 }
 
 // Code rows are hidden once copied, and missing past the codes held.
 std::uint64_t codes_height_key(const ui::ui_defaults&) {
   const AppState& s = app().state;
-  std::uint64_t key = s.codes_code.size();
+  std::uint64_t key = s.codes_code.size() * 2 + (s.codes_unfetched ? 1 : 0);
   for (const int added : s.codes_added) key = key * 31 + static_cast<std::uint64_t>(added != 0);
   return key;
 }
 
 }  // namespace
 
+// A row in place of a list's rows, saying why there are none: silver, centred across the row
+// at `mid` below its top.
+double draw_notice_row(const ui::RowDraw& row, const char* text, double height, double mid) {
+  platform::Scene& scene = row.list->scene();
+  platform::Renderer& r = scene.renderer();
+  r.set_font(scene.assets().font_number("font_game_title_small"));
+  r.set_colour(silver);
+  r.set_halign(platform::HAlign::center);
+  r.set_valign(platform::VAlign::middle);
+  r.draw_text_ext(row.x + 384, row.y + mid, text, -1, 700);
+  r.set_valign(platform::VAlign::top);
+  r.set_halign(platform::HAlign::left);
+  r.set_colour(white);
+  return height;
+}
+
 double listbox_drawline(const ui::RowDraw& row) {
   const AppState& s = app().state;
   const std::string& filter = catalogue_filter;
+  if (catalogue_no_match)
+    return row.row == 0 ? draw_notice_row(row, no_game_matches_text, 150, 75) : 0;
   const std::string title = row.row < static_cast<int>(s.game.size()) ? s.game[row.row] : "";
   if (filter != "search" && !search_matches(title, filter)) return 0;
   draw_catalogue_row(row.list->scene().renderer(), row.list->scene().assets(), row.row, row.x, row.y);
@@ -146,6 +183,16 @@ double listbox_yourgames(const ui::RowDraw& row) {
 double listbox_addcode(const ui::RowDraw& row) {
   const AppState& s = app().state;
   const int r_index = row.row;
+  if (s.codes_unfetched && r_index == static_cast<int>(s.codes_code.size())) {
+    // A pill, as the app's other buttons, so that it reads as something to tap; high in its
+    // tall row, clear of the toasts that rise from below it. The whole row takes the tap.
+    platform::Renderer& r = row.list->scene().renderer();
+    r.set_colour(pill_fill);
+    r.draw_roundrect(row.x + 44, row.y + 16, row.x + 724, row.y + 96, 80, 80, false);
+    r.set_colour(pill_rim);
+    r.draw_roundrect(row.x + 44, row.y + 16, row.x + 724, row.y + 96, 80, 80, true);
+    return draw_notice_row(row, codes_unfetched_text, 200, 56);
+  }
   if (r_index < 0 || r_index >= static_cast<int>(s.codes_code.size())) return 0;
   if (r_index < static_cast<int>(s.codes_added.size()) && s.codes_added[r_index] != 0) return 0;
   platform::Scene& scene = row.list->scene();

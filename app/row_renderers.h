@@ -12,6 +12,11 @@ double listbox_yourgames(const ui::RowDraw& row);
 double listbox_addcode(const ui::RowDraw& row);
 double my_keys(const ui::RowDraw& row);
 
+// The catalogue's one row when the search matches no game.
+inline constexpr const char* no_game_matches_text = "NO GAME MATCHES YOUR SEARCH";
+// The codes list's one row when its codes could not be fetched; a tap on it asks again.
+inline constexpr const char* codes_unfetched_text = "THE CODES DID NOT COME! TAP HERE TO ASK AGAIN";
+
 // Puts the renderers in the toolkit's table under their numbers.
 void register_row_renderers();
 

@@ -100,6 +100,7 @@ void saveload::on_create() {
   } else if (action == "ListFriendCodes") {
     show_spinner();
     s.clear_codes();
+    s.codes_unfetched = false;
     set_codes_list_items();
     send(body, loggable, true);
   } else if (action == "CheckEmail") {
@@ -123,9 +124,14 @@ void saveload::on_create() {
 }
 
 void saveload::on_countdown(int n) {
-  if (n != timeout_countdown || action != "GetList") return;
+  if (action != "GetList") return;
+  if (n == retry_countdown) {
+    scene().restart_screen();
+    return;
+  }
+  if (n != timeout_countdown) return;
   App& a = app();
-  if (a.services.dialogs) a.services.dialogs->show_message("Please check your internet connection or try again later");
+  if (a.services.dialogs) a.services.dialogs->show_message(no_connection_message);
   scene().restart_screen();
 }
 
@@ -134,7 +140,7 @@ void saveload::on_http(const platform::AsyncEvent& e) {
   answered = true;
   const std::optional<json> reply = accept_reply(e.result);
   if (!reply) {
-    on_failure();
+    on_failure(is_refusal(e.result));
     return;
   }
   if (action == "GetList") on_getlist(*reply);
@@ -143,15 +149,20 @@ void saveload::on_http(const platform::AsyncEvent& e) {
   else if (action == "PostYourKey") on_post_your_key(*reply);
 }
 
-void saveload::on_failure() {
+void saveload::on_failure(bool refused) {
   // GetList has its time-out and AddFriendCode changes nothing; the others must not leave the
   // spinner turning and the key button and the code rows dead until the player leaves.
   if (action != "ListFriendCodes" && action != "CheckEmail" && action != "PostYourKey") return;
   AppState& s = app().state;
   if (action != "ListFriendCodes") s.pucclickar = 1;
   if (action == "PostYourKey") post_not_taken();
+  // The empty codes list offers to ask again; the toast says why it is empty.
+  if (action == "ListFriendCodes") {
+    s.codes_unfetched = true;
+    set_codes_list_items();
+  }
   end_spinners();
-  show_toast(service_unreachable_toast, toast_y);
+  show_toast(refused ? service_refused_toast : service_unreachable_toast, toast_y);
   scene().destroy(this);
 }
 
@@ -166,17 +177,22 @@ void saveload::on_getlist(const json& reply) {
   if (protocol_number(reply, "update", 0) == 1) {
     if (a.services.dialogs)
       a.services.dialogs->show_message(text_of(reply, "miss", text_bound::message));
-    // One retry only: a service that keeps sending the notice without a catalogue would
-    // otherwise restart the start screen for ever. It did answer, so no time-out either.
-    if (rows || s.update_restarts < 1) {
-      ++s.update_restarts;
+    if (rows) {
       scene().restart_screen();
     } else {
+      // The notice stays up while the app keeps asking, ever more slowly: a service that is
+      // down for a while is not asked thirty times a second, and one that comes back is found.
       countdown[timeout_countdown] = -1;
+      int seconds = first_retry_seconds;
+      for (int i = 0; i < s.update_restarts && seconds < longest_retry_seconds; ++i) seconds *= 2;
+      ++s.update_restarts;
+      countdown[retry_countdown] = std::min(seconds, longest_retry_seconds) * scene().frame_rate();
     }
   }
   if (!rows) return;
   s.update_restarts = 0;
+  // The connection is back: its old complaint no longer holds.
+  if (a.services.dialogs) a.services.dialogs->close_message(no_connection_message);
   // Row n is set from element n; rows past the reply keep what an earlier reply put there.
   // Every field reads as empty when it is missing or of the wrong type, so no row is half set.
   const size_t n = std::max(s.ids.size(), rows->size());
@@ -204,6 +220,8 @@ void saveload::on_list_friend_codes(const json& reply) {
   if (const json* rows = data_rows(reply)) {
     s.clear_codes();
     for (const json& r : *rows) {
+      // A row without a code would be a blank ticket that copies nothing.
+      if (!r.is_object() || text_of(r, "code", text_bound::code).empty()) continue;
       s.codes_idgame.push_back(id_of(r, "idgame"));
       s.codes_id.push_back(id_of(r, "idd"));
       s.codes_code.push_back(text_of(r, "code", text_bound::code));
@@ -261,8 +279,7 @@ void saveload::on_post_your_key(const json& reply) {
     for (keys* panel : scene().all<keys>()) panel->start_cooldown();
   } else {
     if (s.error == 2) show_toast(toasts[2], toast_y);
-    if (taken)
-      show_toast(service_unreachable_toast, toast_y);  // taken, says the service, but no id
+    if (taken) show_toast(service_refused_toast, toast_y);  // taken, says the service, but no id
     post_not_taken();
   }
   s.pucclickar = 1;
@@ -278,6 +295,8 @@ void set_codes_list_items() {
     if (list->uiControlName != "addcode") continue;
     list->items.clear();
     for (const platform::AsReceived& id : app().state.codes_id) list->items.push_back(id.to_text());
+    // One row that says the codes could not be fetched, and asks again when tapped.
+    if (app().state.codes_unfetched) list->items.push_back("");
   }
 }
 

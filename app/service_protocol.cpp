@@ -104,4 +104,9 @@ std::optional<nlohmann::json> accept_reply(std::string_view body) {
   return reply;
 }
 
+bool is_refusal(std::string_view body) {
+  const std::optional<nlohmann::json> reply = platform::parse_object(body);
+  return reply && reply->contains("default");
+}
+
 }  // namespace codeswap

@@ -29,5 +29,7 @@ std::string form_value(std::string_view value);
 
 // A reply counts only when its body is one JSON object without a member "default".
 std::optional<nlohmann::json> accept_reply(std::string_view body);
+// Whether the body is the service's refusal: one JSON object with a member "default".
+bool is_refusal(std::string_view body);
 
 }  // namespace codeswap

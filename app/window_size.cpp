@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
+#include "platform/scene/scene.h"
 #include "platform/storage/ini_file.h"
 
 namespace codeswap {
 
 namespace {
 
-constexpr int kSmallest = 160;   // smaller than this the screen cannot be used
 constexpr int kLargest = 16384;  // a number no display reaches: the file was tampered with
 
 std::filesystem::path file_in(const std::string& data_dir) {
@@ -17,6 +17,10 @@ std::filesystem::path file_in(const std::string& data_dir) {
 
 }  // namespace
 
+WindowSize minimum_window_size() {
+  return WindowSize{platform::Scene::default_width / 4, platform::Scene::default_height / 4};
+}
+
 std::optional<WindowSize> saved_window_size(const std::string& data_dir) {
   platform::SimpleIniFile ini;
   if (!std::filesystem::exists(file_in(data_dir)) || !ini.open(file_in(data_dir)))
@@ -24,8 +28,10 @@ std::optional<WindowSize> saved_window_size(const std::string& data_dir) {
   const double width = ini.read_number("window", "width", 0);
   const double height = ini.read_number("window", "height", 0);
   ini.close();
-  const auto usable = [](double v) { return v >= kSmallest && v <= kLargest; };
-  if (!usable(width) || !usable(height)) return std::nullopt;
+  const WindowSize smallest = minimum_window_size();
+  if (!(width >= smallest.width && width <= kLargest) ||
+      !(height >= smallest.height && height <= kLargest))
+    return std::nullopt;
   return WindowSize{static_cast<int>(width), static_cast<int>(height)};
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/app_runtime.h"
+#include "platform/render/sdl_renderer.h"
 #include "platform/scene/scene.h"
 #include "service/clock.h"
 #include "service/service_runtime.h"
@@ -70,6 +71,8 @@ void BM_CatalogueDeepAndAtTheTop(benchmark::State& state) {
   settings.headless = true;
   {
     codeswap::AppRuntime app(settings, nullptr);
+    // Every frame drawn whole: a frame the same as the last would otherwise be left as it is.
+    app.sdl_renderer()->set_skip_unchanged(false);
     app.start();
     ui::ui_listbox_ext* list = nullptr;
     for (int i = 0; i < 100 && !list; ++i) {

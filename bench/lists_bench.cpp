@@ -101,6 +101,8 @@ void BM_SoftwareRenderer(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
+  // Every frame drawn whole: a frame the same as the last would otherwise be left as it is.
+  renderer->set_skip_unchanged(false);
   measure(state, *renderer, nullptr);
 }
 

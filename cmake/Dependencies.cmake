@@ -20,6 +20,8 @@ find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # Unicode case folding and normalisation for searches.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# The visual order of lines that mix right-to-left and left-to-right text.
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # The service's PostgreSQL store, for more than one service process on one database.
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 # SimpleIni is one header: the INI facility includes it.
@@ -55,5 +57,11 @@ function(codeswap_test_program name dir)
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites}
             -D ENVIRONMENT=${environment} -P ${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake
     VERBATIM)
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites})
+  # Until the program is built its suites are unknown: CTest then lists one failing entry for it
+  # instead of refusing to run at all.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [=[${suites}]=])\n  include([=[${suites}]=])\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -7,6 +7,7 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 
 foreach(name SDL2 SDL2_ttf SDL2_mixer SDL2_image)
   if(NOT TARGET ${name}::${name} AND TARGET ${name}::${name}-static)

@@ -54,8 +54,10 @@ void push_buttons(platform::Scene& s) {
       button<ui::ui_button>(s, 1, y, "button.outline", "OUTLINE", "ui_button · outline");
   outline->uiDrawOutline = 1;
   outline->uiBackColor = kCaptionColour;
-  button<ui::ui_button>(s, 2, y, "button.long", "A CAPTION FAR TOO LONG TO FIT",
-                        "ui_button · long text");
+  auto* long_text = button<ui::ui_button>(s, 2, y, "button.long", "", "ui_button · long text");
+  // The button cuts what does not fit; the gallery ends the cut with "…" as the app does.
+  long_text->uiTextValue =
+      fitted_with_ellipsis(s, long_text->uiFont, "A CAPTION FAR TOO LONG TO FIT", kColumnWidth);
   auto* image = button<ui::ui_button>(s, 3, y, "button.image", "", "ui_button · image");
   image->uiButtonSprite = s.assets().image_number("sp_button_config");
   image->uiSpriteScale = 0.5;
@@ -159,6 +161,12 @@ void gauges(platform::Scene& s, gallery_desk& desk) {
   bar->uiBarSprite = s.assets().image_number("sp_ui_gauge_bar");
   bar->uiSetValue = 60;
   bar->uiBackColor = kPanelColour;
+  auto* dimmed = exhibit<ui::ui_gauge>(s, column(0), y + 80, kColumnWidth, h, "gauge.dimmed",
+                                       "ui_gauge · disabled");
+  dimmed->uiBarSprite = bar->uiBarSprite;
+  dimmed->uiSetValue = 60;
+  dimmed->uiBackColor = kPanelColour;
+  dimmed->uiEnabled = 0;
   button<ui::ui_button>(s, 3, y + 80, "gauge.run", "LEVEL", "ui_button · runs gauge");
   desk.on("gauge.run", [&s, id = bar->id](platform::Instance&) {
     auto* g = s.find_as<ui::ui_gauge>(id);

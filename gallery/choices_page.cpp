@@ -57,8 +57,11 @@ void check_boxes(platform::Scene& s) {
   check(s, kLeft, 250, "checkbox.enabled", "ui_checkbox · unchecked", "Remember me");
   check(s, kRight, 250, "checkbox.checked", "ui_checkbox · checked", "Send news")->checked = 1;
   check(s, kLeft, 330, "checkbox.disabled", "ui_checkbox · disabled", "Remember me")->uiEnabled = 0;
-  check(s, kRight, 330, "checkbox.long", "ui_checkbox · long text",
-        "A label much too long for its box");
+  // The check box cuts what does not fit beside its box; the gallery ends the cut with "…".
+  auto* long_text = check(s, kRight, 330, "checkbox.long", "ui_checkbox · long text", "");
+  constexpr double kBoxRoom = 40;
+  long_text->uiTextValue = fitted_with_ellipsis(
+      s, long_text->uiFont, "A label much too long for its box", kWidth - kBoxRoom);
 }
 
 ui::ui_checkgroup* group(platform::Scene& s, double x, const std::string& name,

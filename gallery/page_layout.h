@@ -20,6 +20,7 @@ constexpr int kBlack = 0;
 constexpr int kAccent = rgb(255, 160, 64);  // the app's orange
 constexpr int kPanelColour = rgb(44, 48, 58);
 constexpr int kPanelEdge = rgb(34, 37, 45);
+constexpr int kButtonColour = rgb(62, 67, 80);  // a face that stands out from a panel
 constexpr int kFocusColour = rgb(168, 84, 16);  // a dark orange: white text reads on it
 constexpr int kLineColour = rgb(96, 100, 112);  // separators and frames
 

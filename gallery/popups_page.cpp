@@ -5,6 +5,7 @@
 #include "gallery/exhibit.h"
 #include "gallery/gallery_desk.h"
 #include "gallery/gallery_pages.h"
+#include "gallery/modal_hush.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/lists/ui_checkbox.h"
@@ -64,6 +65,14 @@ void dialog(platform::Scene& s, gallery_desk& desk) {
   for (ui::ui_editbox* field : {email, password}) field->uiFocusColor = kFocusColour;
   part<ui::ui_button_ani>(s, d->uiButtons1)->uiTextValue = "OK";
   part<ui::ui_button_ani>(s, d->uiButtons2)->uiTextValue = "CANCEL";
+  // Its buttons in the app's look: the accent for the answer that goes on, slate for the other.
+  for (platform::InstanceId id : {d->uiButtons1, d->uiButtons2}) {
+    auto* b = part<ui::ui_button_ani>(s, id);
+    b->uiBackColor = b->uiBackColor2 = id == d->uiButtons1 ? kFocusColour : kButtonColour;
+    b->uiDownColor = id == d->uiButtons1 ? kAccent : kFocusColour;
+    b->uiTextColor = kWhite;
+    b->uiShadowColor = kBlack;
+  }
   button(s, 0, 140, "dialog.open", "DIALOG", "ui_dialog · modal");
   desk.on("dialog.open", [&s, id = d->id](platform::Instance&) {
     if (auto* dlg = s.find_as<ui::ui_dialog>(id)) dlg->uiShowDialog = 1;
@@ -86,6 +95,9 @@ void bubbles(platform::Scene& s) {
     b->uiFont = kFontMedium;
     b->uiTextValue = texts[q];
     b->uiRadiusX = b->uiRadiusY = 14;
+    // A light card with a dark shadow, like the app's code cards, rather than stark white.
+    b->uiBackColor = rgb(228, 230, 236);
+    b->uiBackColor2 = kBlack;
   }
 }
 
@@ -145,6 +157,7 @@ void popups_page(platform::Scene& s, gallery_desk& desk) {
   score(s, desk);
   // The dialog's fields take the on-screen keyboard too.
   keyboard(s);
+  s.create<modal_hush>(0, 0);
 }
 
 }  // namespace gallery

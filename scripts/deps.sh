@@ -1,7 +1,8 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build needs.
 CODESWAP_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev
 nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql libboost-dev libsimpleini-dev libcli11-dev
-libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk xvfb xauth curl
+libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk
+libfribidi-dev fonts-thai-tlwg fonts-noto-core fonts-noto-color-emoji xvfb xauth xdotool curl
 desktop-file-utils chromium chromium-driver python3-selenium wrk haproxy nginx-light cmake pkg-config g++
 emscripten autoconf automake libtool dpkg-dev brotli"
 

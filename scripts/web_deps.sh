@@ -15,6 +15,7 @@ libsdl2-image web_build_sdl2_image
 libsdl2-mixer web_build_sdl2_mixer
 libsodium web_build_libsodium
 utf8proc web_build_utf8proc
+fribidi web_build_fribidi
 "
 
 CODESWAP_WEB_ROOT="$PWD/build/web-deps"
@@ -92,6 +93,15 @@ web_build_libsodium() {
 }
 
 web_build_utf8proc() { web_cmake_lib "$1" "$2" -DUTF8PROC_ENABLE_TESTING=OFF; }
+
+# The library alone (its tables come generated in the tarball), and its .pc file.
+web_build_fribidi() {
+  local src=$1 log=$2.log
+  (cd "$src" && emconfigure ./configure --prefix="$CODESWAP_WEB_PREFIX" --disable-shared \
+      --enable-static --disable-docs &&
+    emmake make -C lib -j "$(web_jobs)" install && emmake make install-pkgconfigDATA) >"$log" 2>&1 ||
+    { echo "error: see $log" >&2; return 1; }
+}
 
 web_jobs() { echo "${CODESWAP_WEB_JOBS:-4}"; }
 

@@ -1,25 +1,14 @@
 #include "service/handler_failure.h"
 
 #include "service/store/store_error.h"
+#include "service/text/log_escape.h"
 
 namespace codeswap {
 
 std::string error_text_for_log(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   text = text.substr(0, text.find_first_of("\r\n"));
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7e || c == '\\') {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
+  const std::string out = escape_for_log(text);
   return out.empty() ? "(no message)" : out;
 }
 

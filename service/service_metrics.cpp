@@ -1,6 +1,9 @@
 #include "service/service_metrics.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "service/actions/action_table.h"
 
 namespace codeswap {
 
@@ -41,19 +44,25 @@ std::size_t this_threads_shard(std::size_t shards) {
   return shard;
 }
 
-template <std::size_t N>
-std::size_t index_of(const std::array<std::string_view, N>& names, std::string_view name) {
-  for (std::size_t i = 0; i < N; ++i) {
+template <class Names>
+std::size_t index_of(const Names& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return i;
   }
-  return N;
+  return names.size();
 }
 
 }  // namespace
 
+ServiceMetrics::ServiceMetrics() : labels_(kOtherLabels.begin(), kOtherLabels.end()) {
+  for (const ActionEntry& action : action_table()) labels_.push_back(action.name);
+  std::sort(labels_.begin(), labels_.end());
+  for (Shard& shard : shards_) shard.actions = std::make_unique<Counts[]>(labels_.size());
+}
+
 void ServiceMetrics::count_request(std::string_view action, int status, double seconds) {
-  std::size_t slot = index_of(kActions, action);
-  if (slot == kActions.size()) slot = index_of(kActions, "other");
+  std::size_t slot = index_of(labels_, action);
+  if (slot == labels_.size()) slot = index_of(labels_, "other");
   Counts& counts = shards_[this_threads_shard(kShards)].actions[slot];
   constexpr auto relaxed = std::memory_order_relaxed;
   counts.outcomes[index_of(kOutcomes, outcome_of(status))].fetch_add(1, relaxed);
@@ -81,9 +90,9 @@ std::string ServiceMetrics::render(std::int64_t codes, std::int64_t players) con
     std::uint64_t count = 0;
     std::uint64_t nanoseconds = 0;
   };
-  std::array<Sum, kActions.size()> sums;
+  std::vector<Sum> sums(labels_.size());
   for (const Shard& shard : shards_) {
-    for (std::size_t a = 0; a < kActions.size(); ++a) {
+    for (std::size_t a = 0; a < labels_.size(); ++a) {
       const Counts& counts = shard.actions[a];
       Sum& sum = sums[a];
       for (std::size_t o = 0; o < kOutcomes.size(); ++o) sum.outcomes[o] += counts.outcomes[o];
@@ -94,18 +103,18 @@ std::string ServiceMetrics::render(std::int64_t codes, std::int64_t players) con
   }
   std::string out;
   family(out, "codeswap_requests_total", "counter", "Requests answered, by action and outcome.");
-  for (std::size_t a = 0; a < kActions.size(); ++a) {
+  for (std::size_t a = 0; a < labels_.size(); ++a) {
     for (std::size_t o = 0; o < kOutcomes.size(); ++o) {
       if (sums[a].outcomes[o] == 0) continue;
-      out += "codeswap_requests_total{action=\"" + std::string(kActions[a]) + "\",outcome=\"" +
+      out += "codeswap_requests_total{action=\"" + std::string(labels_[a]) + "\",outcome=\"" +
              std::string(kOutcomes[o]) + "\"} " + std::to_string(sums[a].outcomes[o]) + "\n";
     }
   }
   family(out, "codeswap_request_seconds", "histogram", "Time to answer a request, by action.");
-  for (std::size_t a = 0; a < kActions.size(); ++a) {
+  for (std::size_t a = 0; a < labels_.size(); ++a) {
     const Sum& sum = sums[a];
     if (sum.count == 0) continue;
-    const std::string action(kActions[a]);
+    const std::string action(labels_[a]);
     std::uint64_t cumulative = 0;
     const std::string label = "codeswap_request_seconds_bucket{action=\"" + action + "\",le=\"";
     for (std::size_t i = 0; i < kBounds.size(); ++i) {

@@ -6,13 +6,17 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace codeswap {
 
 class ServiceMetrics {
  public:
+  ServiceMetrics();
+
   // `action` is one of the five actions, "validate", "health", "metrics" or "other".
   void count_request(std::string_view action, int status, double seconds);
   void count_mail(bool handed_on);
@@ -26,10 +30,9 @@ class ServiceMetrics {
  private:
   static constexpr std::array<double, 10> kBounds = {0.0005, 0.001, 0.0025, 0.005, 0.01,
                                                      0.025,  0.05,  0.1,    0.5,   2.5};
-  // Every name count_request is given, in the order the exposition lists them.
-  static constexpr std::array<std::string_view, 12> kActions = {
-      "AddFriendCode", "CheckEmail", "GetList", "ListFriendCodes", "PostYourKey", "catalogue_page",
-      "game_page",     "health",     "metrics", "other",           "validate",    "web_asset"};
+  // The names count_request is given beside the protocol's actions.
+  static constexpr std::array<std::string_view, 7> kOtherLabels = {
+      "catalogue_page", "game_page", "health", "metrics", "other", "validate", "web_asset"};
   static constexpr std::array<std::string_view, 4> kOutcomes = {"limited", "ok", "refused",
                                                                 "unavailable"};
   struct Counts {
@@ -41,8 +44,10 @@ class ServiceMetrics {
   // Every request is counted, on every loop thread: each thread counts in a shard of its own
   // (by a number drawn once per thread), so that no lock or cache line is shared on the way.
   struct alignas(64) Shard {
-    std::array<Counts, kActions.size()> actions;
+    std::unique_ptr<Counts[]> actions;  // one per label
   };
+  // The actions' names and the other labels, in the order the exposition lists them.
+  std::vector<std::string_view> labels_;
   static constexpr std::size_t kShards = 16;
   std::array<Shard, kShards> shards_;
   std::atomic<std::uint64_t> mails_sent_{0};

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "service/descriptor_limit.h"
-#include "service/http/http_routes.h"
+#include "service/http_routes.h"
 #include "service/mail/mail_queue.h"
 #include "service/mail/metered_mailer.h"
 #include "service/mail/outbox_mailer.h"

@@ -114,6 +114,12 @@ bool Dialogs::dismiss_message() {
   return true;
 }
 
+void Dialogs::close_message(const std::string& text) {
+  std::erase_if(pending_, [&](const PendingDialog& d) {
+    return d.kind == DialogKind::message && d.prompt == text;
+  });
+}
+
 void Dialogs::reply(int handle, int status, std::string result, double value) {
   remove(handle);
   scene_.post_dialog(AsyncEvent{handle, status, std::move(result), value});

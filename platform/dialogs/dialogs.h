@@ -46,6 +46,8 @@ class Dialogs {
   bool answer_no();
   // Closes the oldest message box.
   bool dismiss_message();
+  // Closes every open message box with this text, as when what it says no longer holds.
+  void close_message(const std::string& text);
   const std::string& error() const { return error_; }
 
  protected:

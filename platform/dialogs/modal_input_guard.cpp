@@ -25,6 +25,7 @@ void ModalInputGuard::consume(InputState& in) {
   for (const int k : captured_keys_) in.keys_held.erase(k);
   in.keys_pressed.clear();
   in.keys_released.clear();
+  in.key_events.clear();
 
   if (!in.chars_this_frame.empty()) {
     const size_t n = in.chars_this_frame.size();

@@ -15,30 +15,8 @@ constexpr int kPanelCentre = 0x333333, kPanelEdge = 0x262626, kPanelRim = 0x4A4A
 constexpr int kFieldFill = 0x161616;
 constexpr int kDarkCaption = 0x1A1A1A;
 constexpr int kSecondaryFill = 0x3C3C3C, kSecondaryRim = 0x6A6A6A;
-constexpr size_t kMaxFieldChars = 256;
 constexpr int kFadeFrames = 5;
 constexpr int kCaretHalfPeriod = 15;
-
-size_t code_points(const std::string& s) {
-  size_t n = 0;
-  for (const unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-void drop_last_code_point(std::string& s) {
-  while (!s.empty()) {
-    const unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-
-void drop_first_code_point(std::string& s) {
-  size_t i = 1;
-  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  s.erase(0, i);
-}
 
 bool accepts(DialogKind kind, const std::string& ch) {
   if (ch.empty() || static_cast<unsigned char>(ch[0]) < 0x20 || ch == "\x7f") return false;
@@ -46,16 +24,8 @@ bool accepts(DialogKind kind, const std::string& ch) {
   return ch.size() == 1 && ((ch[0] >= '0' && ch[0] <= '9') || ch[0] == '.' || ch[0] == '-');
 }
 
-// Splits typed UTF-8 text into whole characters.
-template <class F>
-void each_char(const std::string& text, F&& f) {
-  for (size_t i = 0; i < text.size();) {
-    size_t len = 1;
-    while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80)
-      ++len;
-    f(text.substr(i, len));
-    i += len;
-  }
+bool is_field(const PendingDialog& d) {
+  return d.kind == DialogKind::text || d.kind == DialogKind::number;
 }
 
 }  // namespace
@@ -73,14 +43,14 @@ void OverlayDialogs::sync() {
   const int handle = d ? d->handle : 0;
   if (handle == shown_handle_) return;
   shown_handle_ = handle;
-  field_ = d ? d->default_text : "";
-  age_ = 0;
+  field_.reset(d ? d->default_text : "");
+  age_ = blink_from_ = 0;
   hover_ = pressed_ = Button::none;
 }
 
-const std::string& OverlayDialogs::field_text() const {
+std::string OverlayDialogs::field_text() const {
   const PendingDialog* d = front();
-  return d && d->handle != shown_handle_ ? d->default_text : field_;
+  return d && d->handle != shown_handle_ ? d->default_text : field_.text();
 }
 
 bool OverlayDialogs::wants_text_input() const {
@@ -117,15 +87,22 @@ bool OverlayDialogs::handle_input(InputState& in) {
 
   hover_ = button_at(l, guard_.pointer_x(), guard_.pointer_y());
   Button chosen = Button::none;
-  if (in.pointer_pressed) pressed_ = hover_;
+  if (in.pointer_pressed) {
+    pressed_ = hover_;
+    // A click in the field puts the caret where it landed.
+    if (l.has_field && l.field.contains(guard_.pointer_x(), guard_.pointer_y())) {
+      const double scale = style.text_scale > 0 ? style.text_scale : 1;
+      field_.place_caret(
+          field_.index_at(field_width(), (guard_.pointer_x() - l.field.left - 16) / scale));
+      blink_from_ = age_;
+    }
+  }
   if (in.pointer_released) {
     // A click counts where it both began and ended on the same button.
     if (pressed_ != Button::none && pressed_ == hover_) chosen = pressed_;
     pressed_ = Button::none;
   }
-  edit(in, d);
-  if (in.keys_pressed.count(key_enter)) chosen = Button::ok;
-  if (in.keys_pressed.count(key_escape)) chosen = Button::cancel;
+  edit(in, d, l, chosen);
   if (chosen != Button::none) press(chosen, d);
 
   guard_.consume(in);
@@ -133,12 +110,73 @@ bool OverlayDialogs::handle_input(InputState& in) {
   return true;
 }
 
-void OverlayDialogs::edit(const InputState& in, const PendingDialog& d) {
-  if (d.kind != DialogKind::text && d.kind != DialogKind::number) return;
-  if (in.keys_pressed.count(key_backspace)) drop_last_code_point(field_);
-  each_char(in.chars_this_frame, [&](const std::string& ch) {
-    if (accepts(d.kind, ch) && code_points(field_) < kMaxFieldChars) field_ += ch;
-  });
+DialogTextField::Width OverlayDialogs::field_width() const {
+  // Unscaled, as the font measures; the characters as the field draws them.
+  const std::vector<std::string> chars = split_characters(field_.text());
+  return [this, chars](size_t from, size_t to) {
+    std::string part;
+    for (size_t i = from; i < to && i < chars.size(); ++i) part += chars[i];
+    return scene_.renderer().metrics().line_width(style.font, literal_text(part));
+  };
+}
+
+double OverlayDialogs::field_room(const DialogOverlayLayout& l) const {
+  const double scale = style.text_scale > 0 ? style.text_scale : 1;
+  return (l.field.right - l.field.left - 36) / scale;
+}
+
+void OverlayDialogs::edit(const InputState& in, const PendingDialog& d,
+                          const DialogOverlayLayout& l, Button& chosen) {
+  for (const KeyEvent& e : in.key_events) {
+    if (chosen != Button::none) break;
+    if (e.key == key_enter)
+      chosen = Button::ok;
+    else if (e.key == key_escape)
+      chosen = Button::cancel;
+    else if (is_field(d))
+      apply_key(e, d);
+  }
+  if (chosen != Button::none || !is_field(d)) return;
+  field_.follow_caret(field_width(), field_room(l));
+}
+
+void OverlayDialogs::apply_key(const KeyEvent& e, const PendingDialog& d) {
+  const auto accepted = [&d](const std::string& ch) { return accepts(d.kind, ch); };
+  if (e.key < 0) {
+    field_.insert(e.text, accepted);
+  } else if ((e.ctrl && e.key == 'v') || (e.shift && e.key == key_insert)) {
+    // A pasted line break or tab is left out with the other control characters.
+    field_.insert(clipboard_->get_text(), accepted);
+  } else if (e.ctrl && (e.key == 'c' || e.key == 'x')) {
+    const std::string whole = e.key == 'x' ? field_.take_all() : field_.text();
+    if (!whole.empty()) clipboard_->set_text(whole);
+  } else if (e.ctrl && e.key == 'a') {
+    field_.select_all();
+  } else {
+    switch (e.key) {
+      case key_backspace:
+        field_.erase_before();
+        break;
+      case key_delete:
+        field_.erase_after();
+        break;
+      case key_left:
+        field_.left();
+        break;
+      case key_right:
+        field_.right();
+        break;
+      case key_home:
+        field_.home();
+        break;
+      case key_end:
+        field_.end();
+        break;
+      default:
+        return;
+    }
+  }
+  blink_from_ = age_;
 }
 
 void OverlayDialogs::press(Button b, const PendingDialog& d) {
@@ -157,14 +195,18 @@ void OverlayDialogs::press(Button b, const PendingDialog& d) {
       if (b == Button::cancel)
         cancel();
       else if (ok_enabled(d))
-        answer_text(field_);
+        answer_text(field_.text());
       break;
   }
 }
 
 void OverlayDialogs::step() {
   sync();
-  if (front()) ++age_;
+  const PendingDialog* d = front();
+  if (!d) return;
+  ++age_;
+  // A long default text opens with its end, where the caret is, in view.
+  if (is_field(*d)) field_.follow_caret(field_width(), field_room(layout(*d)));
 }
 
 void OverlayDialogs::draw(Renderer& r) {
@@ -209,19 +251,35 @@ void OverlayDialogs::draw(Renderer& r) {
     r.draw_roundrect(f.left, f.top, f.right, f.bottom, fr, fr, false);
     r.set_colour(kAccent);
     r.draw_roundrect(f.left, f.top, f.right, f.bottom, fr, fr, true);
-    // The end of a long text stays in view, where the caret is.
-    std::string shown = field_text();
-    const double room = f.right - f.left - 36;
-    while (!shown.empty() && r.metrics().line_width(style.font, shown) * scale > room)
-      drop_first_code_point(shown);
+    // The characters from the view's start that fit, the caret among them.
+    const std::vector<std::string> chars = split_characters(field_text());
+    const size_t from = synced ? std::min(field_.view_start(), chars.size()) : 0;
+    const size_t caret = synced ? std::clamp(field_.caret(), from, chars.size()) : chars.size();
+    const double room = (f.right - f.left - 36) / scale;
+    const auto width = [&](size_t a, size_t b) {
+      std::string part;
+      for (size_t i = a; i < b; ++i) part += chars[i];
+      return r.metrics().line_width(style.font, literal_text(part));
+    };
+    size_t to = chars.size();
+    while (to > from && width(from, to) > room) --to;
+    std::string shown;
+    for (size_t i = from; i < to; ++i) shown += chars[i];
     const double mid = (f.top + f.bottom) / 2;
+    const double half = r.metrics().line_height(style.font) * scale / 2;
+    if (synced && field_.all_selected()) {
+      r.set_colour(kAccent);
+      r.set_alpha(0.35 * fade);
+      r.draw_rectangle(f.left + 14, mid - half, f.left + 18 + width(from, to) * scale, mid + half,
+                       false);
+      r.set_alpha(fade);
+    }
     r.set_halign(HAlign::left);
     r.set_valign(VAlign::middle);
     r.draw_text_full(f.left + 16, mid, literal_text(shown), -1, -1, scale, scale, 0, kWhite, kWhite,
                      kWhite, kWhite, fade);
-    if ((age_ / kCaretHalfPeriod) % 2 == 0) {
-      const double cx = f.left + 18 + r.metrics().line_width(style.font, shown) * scale;
-      const double half = r.metrics().line_height(style.font) * scale / 2;
+    if (((age_ - blink_from_) / kCaretHalfPeriod) % 2 == 0) {
+      const double cx = f.left + 17 + width(from, caret) * scale;
       r.set_colour(kAccent);
       r.draw_line(cx, mid - half, cx, mid + half, 2);
     }

@@ -3,6 +3,7 @@
 namespace platform {
 
 void InputState::type_text(const std::string& utf8) {
+  if (!utf8.empty()) key_events.push_back(KeyEvent{-1, utf8, ctrl, shift, false});
   // Split into code points so that last_char always holds one whole character.
   for (size_t i = 0; i < utf8.size();) {
     size_t len = 1;

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,15 @@ enum Key : int {
   key_home,
   key_end,
   key_shift,
+  key_insert,
+};
+
+// One key going down, or one piece of typed text, as it came.
+struct KeyEvent {
+  int key = -1;      // a key code; -1 for typed text
+  std::string text;  // the characters typed (UTF-8)
+  bool ctrl = false, shift = false;
+  bool repeat = false;  // the system repeating a held key
 };
 
 struct InputState {
@@ -34,7 +44,10 @@ struct InputState {
 
   // Keyboard.
   std::set<int> keys_pressed, keys_held, keys_released;
-  bool shift = false;
+  // Every key press and typed text of this frame in order, however many came: the sets above
+  // hold a key once, however often it went down.
+  std::vector<KeyEvent> key_events;
+  bool shift = false, ctrl = false;
   std::string last_char;    // the last character typed (UTF-8), "" none
   std::string typed;        // every character typed since the buffer was last cleared
   bool any_key_pressed() const { return !keys_pressed.empty() || !chars_this_frame.empty(); }
@@ -55,6 +68,12 @@ struct InputState {
   void press_key(int key) {
     keys_pressed.insert(key);
     keys_held.insert(key);
+    key_events.push_back(KeyEvent{key, "", ctrl, shift, false});
+  }
+  // The system's repeat of a key held down: a press again, but not a new hold.
+  void repeat_key(int key) {
+    keys_pressed.insert(key);
+    key_events.push_back(KeyEvent{key, "", ctrl, shift, true});
   }
   void release_key(int key) {
     keys_released.insert(key);
@@ -67,6 +86,7 @@ struct InputState {
     pointer_pressed = pointer_released = wheel_up = wheel_down = false;
     keys_pressed.clear();
     keys_released.clear();
+    key_events.clear();
     chars_this_frame.clear();
   }
 };

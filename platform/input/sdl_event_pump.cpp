@@ -18,6 +18,7 @@ int key_from_sdl(int k) {
     case SDLK_DOWN: return key_down;
     case SDLK_HOME: return key_home;
     case SDLK_END: return key_end;
+    case SDLK_INSERT: return key_insert;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return key_shift;
     default: return (k >= 32 && k < 127) ? k : -1;
@@ -52,9 +53,10 @@ PumpResult SdlEventPump::pump(InputState& in, const std::function<bool(const SDL
         break;
       case SDL_KEYDOWN: {
         const int k = key_from_sdl(e.key.keysym.sym);
-        if (k >= 0 && !e.key.repeat) in.press_key(k);
-        else if (k >= 0) in.keys_pressed.insert(k);  // repeats count as presses, not new holds
         in.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        if (k >= 0 && !e.key.repeat) in.press_key(k);
+        else if (k >= 0) in.repeat_key(k);  // repeats count as presses, not new holds
         if (k == key_backspace || k == key_enter) in.last_char = k == key_enter ? "\r" : "\b";
         break;
       }
@@ -62,6 +64,7 @@ PumpResult SdlEventPump::pump(InputState& in, const std::function<bool(const SDL
         const int k = key_from_sdl(e.key.keysym.sym);
         if (k >= 0) in.release_key(k);
         in.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         break;
       }
       case SDL_TEXTINPUT: in.type_text(e.text.text); break;

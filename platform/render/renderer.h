@@ -27,6 +27,7 @@ struct TextDraw {
   int font = 0;
   HAlign halign = HAlign::left;
   VAlign valign = VAlign::top;
+  bool operator==(const TextDraw&) const = default;
 };
 
 struct ImageDraw {
@@ -38,6 +39,7 @@ struct ImageDraw {
   // Part of the frame, in its pixels; width -1 means the whole frame.
   double left = 0, top = 0, width = -1, height = -1;
   bool use_origin = true;  // false for parts and stretched draws: (x, y) is the top-left corner
+  bool operator==(const ImageDraw&) const = default;
 };
 
 // Filled or outlined shapes. For rectangles the four colours are the corners (top-left,
@@ -53,6 +55,7 @@ struct ShapeDraw {
   int colours[4] = {0, 0, 0, 0};
   double alpha = 1;
   int segments = 32;
+  bool operator==(const ShapeDraw&) const = default;
 };
 
 class Renderer {

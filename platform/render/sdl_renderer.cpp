@@ -100,13 +100,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::windowed(const AssetStore& assets,
   r->screen_ = SDL_CreateTexture(r->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!r->screen_) return nullptr;
   SDL_SetTextureScaleMode(r->screen_, SDL_ScaleModeLinear);
+  SDL_AddEventWatch(&SdlRenderer::watch_window, r.get());
   return r;
 }
 
+// A window that was uncovered, resized or restored shows its last frame again, even when the
+// next frame draws nothing new; a lost device draws the next frame whole.
+int SdlRenderer::watch_window(void* self, SDL_Event* e) {
+  SdlRenderer* r = static_cast<SdlRenderer*>(self);
+  if (e->type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e->window.windowID) == r->window_)
+    r->must_present_ = true;
+  if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+    r->must_draw_ = true;
+  return 0;
+}
+
 SdlRenderer::~SdlRenderer() {
+  if (window_) SDL_DelEventWatch(&SdlRenderer::watch_window, this);
   for (auto& [k, t] : frames_) SDL_DestroyTexture(t);
   for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : retired_) SDL_DestroyTexture(t);
   if (screen_) SDL_DestroyTexture(screen_);
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -144,38 +158,63 @@ SDL_Texture* SdlRenderer::frame_texture(int image_number, int frame) {
   return t;
 }
 
-// White text on a transparent surface, each run in its own face, all on one baseline.
+// White text on a transparent surface, each run in its own face, all on one baseline. The
+// surface is the font's own line box: marks stacked higher or lower than the font reaches are
+// cut there rather than drawn over the lines around.
 SDL_Surface* SdlRenderer::render_line(int font, const std::string& line, int& top) {
   top = 0;
   const std::vector<FaceRun> runs = ttf_.runs(font, line);
   const SDL_Color white{255, 255, 255, 255};
-  if (runs.empty()) return nullptr;
-  if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].face, runs[0].text.c_str(), white);
-  int ascent = 0, descent = 0, width = 0;
+  TTF_Font* own = ttf_.handle(font);
+  if (runs.empty() || !own) return nullptr;
+  const int ascent = TTF_FontAscent(own), height = TTF_FontHeight(own);
+  if (runs.size() == 1 && runs[0].face == own) {
+    TtfFontMetrics::prepare(runs[0]);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(own, runs[0].text.c_str(), white);
+    if (!s || s->h <= height) return s;
+    // Marks stacked below the line make the surface taller, its baseline where it was.
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, s->w, height, 32, s->format->format);
+    if (cut) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(s, nullptr, cut, nullptr);
+    }
+    SDL_FreeSurface(s);
+    return cut;
+  }
+  int width = 0;
   std::vector<SDL_Surface*> parts;
   for (const FaceRun& run : runs) {
-    ascent = std::max(ascent, TTF_FontAscent(run.face));
-    descent = std::max(descent, -TTF_FontDescent(run.face));
-    parts.push_back(TTF_RenderUTF8_Blended(run.face, run.text.c_str(), white));
-    if (parts.back()) width += parts.back()->w;
+    TtfFontMetrics::prepare(run);
+    SDL_Surface* part = TTF_RenderUTF8_Blended(run.face, run.text.c_str(), white);
+    if (part && run.scale != 1) {
+      // Colour emoji come as large bitmaps: drawn down to the line's height.
+      const int w = std::max(1, static_cast<int>(std::lround(part->w * run.scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(part->h * run.scale)));
+      SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, part->format->format);
+      if (small) SDL_SoftStretchLinear(part, nullptr, small, nullptr);
+      SDL_FreeSurface(part);
+      part = small;
+    }
+    parts.push_back(part);
+    if (part) width += part->w;
   }
-  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32,
-                                                                SDL_PIXELFORMAT_ARGB8888)
-                               : nullptr;
+  SDL_Surface* out =
+      width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                : nullptr;
   int x = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i]) continue;
     if (out) {
       // Copied, not blended: the runs sit side by side on a transparent surface.
       SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
-      SDL_Rect at{x, ascent - TTF_FontAscent(runs[i].face), parts[i]->w, parts[i]->h};
+      const int part_ascent =
+          static_cast<int>(std::lround(TTF_FontAscent(runs[i].face) * runs[i].scale));
+      SDL_Rect at{x, ascent - part_ascent, parts[i]->w, parts[i]->h};
       SDL_BlitSurface(parts[i], nullptr, out, &at);
     }
     x += parts[i]->w;
     SDL_FreeSurface(parts[i]);
   }
-  TTF_Font* own = ttf_.handle(font);
-  top = own ? TTF_FontAscent(own) - ascent : 0;
   return out;
 }
 
@@ -198,54 +237,116 @@ SdlRenderer::LineTexture SdlRenderer::line_texture(int font, const std::string& 
   return t;
 }
 
-void SdlRenderer::apply_blend(SDL_Texture* texture) {
-  const SDL_BlendMode mode = blend() == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+void SdlRenderer::apply_blend(SDL_Texture* texture, const FrameCommand& state) {
+  const SDL_BlendMode mode =
+      state.blend == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (texture) {
     SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureScaleMode(texture, texture_filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture, state.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawBlendMode(sdl_, mode);
 }
 
-void SdlRenderer::image(const ImageDraw& d) {
+void SdlRenderer::issue(FrameCommand c) {
+  c.blend = blend();
+  c.filter = texture_filter();
+  c.effect = effect();
+  c.alpha = alpha();
+  if (in_frame_)
+    recording_.push_back(std::move(c));
+  else
+    run(c);
+}
+
+void SdlRenderer::run(const FrameCommand& c) {
+  if (const ImageDraw* d = std::get_if<ImageDraw>(&c.call))
+    run_image(*d, c);
+  else if (const TextStep* t = std::get_if<TextStep>(&c.call))
+    run_text(t->draw, t->layout, c);
+  else if (const ShapeDraw* s = std::get_if<ShapeDraw>(&c.call))
+    run_shape(*s, c);
+  else
+    run_target(std::get<TargetStep>(c.call), c);
+}
+
+void SdlRenderer::image(const ImageDraw& d) { issue(FrameCommand{d}); }
+
+void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
+  if (d.alpha <= 0) return;  // measuring only: no line texture is made
+  issue(FrameCommand{TextStep{d, layout}});
+}
+
+void SdlRenderer::shape(const ShapeDraw& d) {
+  if (d.alpha <= 0) return;
+  issue(FrameCommand{d});
+}
+
+void SdlRenderer::effect_uniform(const std::string& name, std::vector<float> values) {
+  TargetStep s;
+  s.op = TargetStep::Op::uniform;
+  s.name = name;
+  s.values = std::move(values);
+  issue(FrameCommand{std::move(s)});
+}
+
+namespace {
+
+// Where an image draw takes its pixels from and where it puts them, before any turn.
+struct ImagePlace {
+  SDL_Rect src;
+  SDL_FRect dst;
+  SDL_FPoint centre;  // the origin inside dst, after mirroring
+};
+
+ImagePlace place_image(const ImageDraw& d, const ImageAsset& a) {
+  ImagePlace p;
+  p.src = SDL_Rect{0, 0, a.width, a.height};
+  if (d.width >= 0) {
+    p.src = SDL_Rect{static_cast<int>(d.left), static_cast<int>(d.top), static_cast<int>(d.width),
+                     static_cast<int>(d.height)};
+  }
+  const double ax = std::abs(d.xscale), ay = std::abs(d.yscale);
+  const double ox = d.use_origin ? a.origin_x : 0, oy = d.use_origin ? a.origin_y : 0;
+  const double px = (d.xscale < 0 ? p.src.w - ox : ox) * ax;
+  const double py = (d.yscale < 0 ? p.src.h - oy : oy) * ay;
+  p.dst = SDL_FRect{static_cast<float>(d.x - px), static_cast<float>(d.y - py),
+                    static_cast<float>(p.src.w * ax), static_cast<float>(p.src.h * ay)};
+  p.centre = SDL_FPoint{static_cast<float>(px), static_cast<float>(py)};
+  return p;
+}
+
+}  // namespace
+
+void SdlRenderer::run_image(const ImageDraw& d, const FrameCommand& state) {
   const ImageAsset* a = assets_.image(d.image);
   // An invisible draw (a list measuring its rows) changes no pixel: skip the texture work.
   SDL_Texture* t = d.alpha > 0 ? frame_texture(d.image, d.frame) : nullptr;
   if (!a || (!t && d.alpha > 0)) return;
-  SDL_Rect src{0, 0, a->width, a->height};
-  if (d.width >= 0) {
-    src = SDL_Rect{static_cast<int>(d.left), static_cast<int>(d.top), static_cast<int>(d.width),
-                   static_cast<int>(d.height)};
-  }
-  const double ax = std::abs(d.xscale), ay = std::abs(d.yscale);
-  const double ox = d.use_origin ? a->origin_x : 0, oy = d.use_origin ? a->origin_y : 0;
-  // The origin point inside the drawn rectangle, after mirroring.
-  const double px = (d.xscale < 0 ? src.w - ox : ox) * ax;
-  const double py = (d.yscale < 0 ? src.h - oy : oy) * ay;
-  SDL_FRect dst{static_cast<float>(d.x - px), static_cast<float>(d.y - py),
-                static_cast<float>(src.w * ax), static_cast<float>(src.h * ay)};
-  SDL_FPoint centre{static_cast<float>(px), static_cast<float>(py)};
+  const ImagePlace place = place_image(d, *a);
+  SDL_Rect src = place.src;
+  SDL_FRect dst = place.dst;
+  SDL_FPoint centre = place.centre;
   int flip = SDL_FLIP_NONE;
   if (d.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (d.yscale < 0) flip |= SDL_FLIP_VERTICAL;
   if (t) {
-    apply_blend(t);
+    apply_blend(t, state);
     const SDL_Color c = to_sdl(d.tint, d.alpha * 1.0);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     // Angles are counterclockwise on screen; SDL turns clockwise.
     SDL_RenderCopyExF(sdl_, t, &src, &dst, -d.angle, &centre, static_cast<SDL_RendererFlip>(flip));
   }
-  if (effect() >= 0) {
-    const EffectAsset* e = assets_.effect(effect());
-    if (e && e->name == "shd_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h);
+  if (state.effect >= 0) {
+    const EffectAsset* e = assets_.effect(state.effect);
+    if (e && e->name == "shd_scanlines") scanlines_over(dst.x, dst.y, dst.w, dst.h, state.alpha);
   }
 }
 
 // SDL_Renderer runs no custom fragment shaders, so effects are named overlays drawn over what
 // the effect covers. The scan-line effect darkens every third row, drifting with its "time"
 // uniform, at the strength of its "intensity" uniform (default 0.35).
-void SdlRenderer::scanlines_over(double x, double y, double w, double h) {
+void SdlRenderer::scanlines_over(double x, double y, double w, double h, double alpha) {
   const auto uniform = [this](const char* name, float fallback) {
     auto it = uniforms_.find(name);
     return it == uniforms_.end() || it->second.empty() ? fallback : it->second[0];
@@ -253,15 +354,15 @@ void SdlRenderer::scanlines_over(double x, double y, double w, double h) {
   const float intensity = uniform("intensity", 0.35f);
   const int offset = static_cast<int>(uniform("time", 0)) % 3;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, static_cast<Uint8>(std::clamp(intensity, 0.f, 1.f) * 255 * alpha()));
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0,
+                         static_cast<Uint8>(std::clamp(intensity, 0.f, 1.f) * 255 * alpha));
   for (double row = y + offset; row < y + h; row += 3) {
     SDL_FRect line{static_cast<float>(x), static_cast<float>(row), static_cast<float>(w), 1};
     SDL_RenderFillRectF(sdl_, &line);
   }
 }
 
-void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
-  if (d.alpha <= 0) return;  // measuring only: no line texture is made
+void SdlRenderer::run_text(const TextDraw& d, const TextLayout& layout, const FrameCommand& state) {
   const double block_h = layout.height;
   const double block_w = layout.width;
   double top = 0;
@@ -295,7 +396,7 @@ void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
     if (d.halign == HAlign::right) left = -line.width;
     const double y0 = top + static_cast<double>(i) * layout.separation + drawn.top, y1 = y0 + th;
     const double x0 = left, x1 = left + tw;
-    apply_blend(t);
+    apply_blend(t, state);
     SDL_Vertex v[4];
     const SDL_FPoint p0 = place(x0, y0), p1 = place(x1, y0), p2 = place(x1, y1), p3 = place(x0, y1);
     v[0] = vertex(p0.x, p0.y, colour_at(x0, y0), 0, 0);
@@ -307,9 +408,8 @@ void SdlRenderer::text(const TextDraw& d, const TextLayout& layout) {
   }
 }
 
-void SdlRenderer::shape(const ShapeDraw& d) {
-  if (d.alpha <= 0) return;
-  apply_blend(nullptr);
+void SdlRenderer::run_shape(const ShapeDraw& d, const FrameCommand& state) {
+  apply_blend(nullptr, state);
   std::vector<SDL_Vertex> v;
   const SDL_Color c0 = to_sdl(d.colours[0], d.alpha), c1 = to_sdl(d.colours[1], d.alpha);
   switch (d.kind) {
@@ -368,24 +468,36 @@ int SdlRenderer::target_create(int w, int h) {
 
 bool SdlRenderer::target_exists(int id) const { return targets_.count(id) > 0; }
 
+SDL_Texture* SdlRenderer::target_texture(int id) const {
+  auto it = targets_.find(id);
+  if (it != targets_.end()) return it->second;
+  auto old = retired_.find(id);
+  return old == retired_.end() ? nullptr : old->second;
+}
+
 void SdlRenderer::target_free(int id) {
   auto it = targets_.find(id);
   if (it == targets_.end()) return;
   if (current_target_ == id) target_reset();
-  SDL_DestroyTexture(it->second);
+  if (in_frame_)
+    retired_[id] = it->second;
+  else
+    SDL_DestroyTexture(it->second);
   targets_.erase(it);
 }
 
 bool SdlRenderer::target_set(int id) {
-  auto it = targets_.find(id);
-  if (it == targets_.end()) return false;
-  if (SDL_SetRenderTarget(sdl_, it->second) != 0) return false;
+  if (!target_exists(id)) return false;
+  TargetStep s;
+  s.op = TargetStep::Op::set;
+  s.id = id;
+  issue(FrameCommand{s});
   current_target_ = id;
   return true;
 }
 
 void SdlRenderer::target_reset() {
-  SDL_SetRenderTarget(sdl_, screen_);
+  issue(FrameCommand{TargetStep{}});
   current_target_ = -1;
 }
 
@@ -394,25 +506,57 @@ void SdlRenderer::targets_lost() {
   for (auto& [id, t] : targets_) SDL_DestroyTexture(t);
   targets_.clear();
   current_target_ = -1;
+  must_draw_ = true;
 }
 
 void SdlRenderer::clear(int colour, double alpha) {
-  const SDL_Color c = to_sdl(colour, alpha);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(sdl_);
+  TargetStep s;
+  s.op = TargetStep::Op::clear;
+  s.colour = colour;
+  s.alpha = alpha;
+  issue(FrameCommand{s});
 }
 
 void SdlRenderer::draw_target_part(int id, double left, double top, double w, double h, double x,
                                    double y, double alpha) {
-  auto it = targets_.find(id);
-  if (it == targets_.end()) return;
-  apply_blend(it->second);
-  SDL_SetTextureColorMod(it->second, 255, 255, 255);
-  SDL_SetTextureAlphaMod(it->second, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255));
-  const SDL_Rect src{int(left), int(top), int(w), int(h)};
-  const SDL_FRect dst{float(x), float(y), float(w), float(h)};
-  SDL_RenderCopyF(sdl_, it->second, &src, &dst);
+  if (!target_exists(id)) return;
+  TargetStep s;
+  s.op = TargetStep::Op::draw_part;
+  s.id = id;
+  s.left = left, s.top = top, s.width = w, s.height = h, s.x = x, s.y = y, s.alpha = alpha;
+  issue(FrameCommand{s});
+}
+
+void SdlRenderer::run_target(const TargetStep& s, const FrameCommand& state) {
+  switch (s.op) {
+    case TargetStep::Op::set:
+      SDL_SetRenderTarget(sdl_, target_texture(s.id));
+      break;
+    case TargetStep::Op::reset:
+      SDL_SetRenderTarget(sdl_, screen_);
+      break;
+    case TargetStep::Op::clear: {
+      const SDL_Color c = to_sdl(s.colour, s.alpha);
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+      SDL_RenderClear(sdl_);
+      break;
+    }
+    case TargetStep::Op::draw_part: {
+      SDL_Texture* t = target_texture(s.id);
+      if (!t) break;
+      apply_blend(t, state);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::clamp(s.alpha, 0.0, 1.0) * 255));
+      const SDL_Rect src{int(s.left), int(s.top), int(s.width), int(s.height)};
+      const SDL_FRect dst{float(s.x), float(s.y), float(s.width), float(s.height)};
+      SDL_RenderCopyF(sdl_, t, &src, &dst);
+      break;
+    }
+    case TargetStep::Op::uniform:
+      uniforms_[s.name] = s.values;
+      break;
+  }
 }
 
 int SdlRenderer::target_width(int id) const {
@@ -430,19 +574,110 @@ int SdlRenderer::target_height(int id) const {
 }
 
 void SdlRenderer::begin_frame(int clear_colour) {
-  SDL_SetRenderTarget(sdl_, screen_);
-  current_target_ = -1;
+  recording_.clear();
+  in_frame_ = true;
+  target_reset();
   clear(clear_colour, 1);
 }
 
 void SdlRenderer::end_frame() {
+  in_frame_ = false;
+  if (skip_unchanged_ && !must_draw_ && recording_ == on_screen_) {
+    ++frames_skipped_;
+    if (must_present_) present();
+  } else {
+    SDL_Rect changed{};
+    if (skip_unchanged_ && !must_draw_ && changed_part(changed)) {
+      redraw_part(changed);
+      ++frames_drawn_in_part_;
+    } else {
+      for (const FrameCommand& c : recording_) run(c);
+    }
+    ++frames_drawn_;
+    must_draw_ = false;
+    present();
+    std::swap(recording_, on_screen_);
+  }
+  recording_.clear();
+  for (auto& [id, t] : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
+}
+
+// A frame that differs from the one on screen only in images drawn straight onto the screen,
+// unturned (a pulsing arrow, a blinking mark), changes only where those images were and are.
+bool SdlRenderer::changed_part(SDL_Rect& part) const {
+  if (recording_.size() != on_screen_.size()) return false;
+  int target = -1;
+  float x1 = static_cast<float>(width_), y1 = static_cast<float>(height_), x2 = 0, y2 = 0;
+  bool any = false;
+  for (size_t i = 0; i < recording_.size(); ++i) {
+    if (const TargetStep* s = std::get_if<TargetStep>(&recording_[i].call)) {
+      if (s->op == TargetStep::Op::set) target = s->id;
+      if (s->op == TargetStep::Op::reset) target = -1;
+    }
+    if (recording_[i] == on_screen_[i]) continue;
+    const ImageDraw* now = std::get_if<ImageDraw>(&recording_[i].call);
+    const ImageDraw* before = std::get_if<ImageDraw>(&on_screen_[i].call);
+    if (!now || !before || target != -1) return false;
+    for (const ImageDraw* d : {now, before}) {
+      const ImageAsset* a = assets_.image(d->image);
+      if (!a || d->angle != 0) return false;
+      const SDL_FRect r = place_image(*d, *a).dst;
+      x1 = std::min(x1, r.x), y1 = std::min(y1, r.y);
+      x2 = std::max(x2, r.x + r.w), y2 = std::max(y2, r.y + r.h);
+    }
+    any = true;
+  }
+  // A margin for filtered edges; a change over much of the screen is drawn whole.
+  const int left = std::max(0, static_cast<int>(std::floor(x1)) - 2);
+  const int top = std::max(0, static_cast<int>(std::floor(y1)) - 2);
+  const int right = std::min(width_, static_cast<int>(std::ceil(x2)) + 2);
+  const int bottom = std::min(height_, static_cast<int>(std::ceil(y2)) + 2);
+  if (!any || right <= left || bottom <= top) return false;
+  part = SDL_Rect{left, top, right - left, bottom - top};
+  return part.w * part.h < width_ * height_ / 2;
+}
+
+// Draws the frame again inside `part` only. What the frame drew into off-screen targets is the
+// same as before and still there, so it is not drawn again.
+void SdlRenderer::redraw_part(const SDL_Rect& part) {
+  SDL_SetRenderTarget(sdl_, screen_);
+  SDL_RenderSetClipRect(sdl_, &part);
+  int target = -1;
+  for (const FrameCommand& c : recording_) {
+    if (const TargetStep* s = std::get_if<TargetStep>(&c.call)) {
+      if (s->op == TargetStep::Op::set) target = s->id;
+      if (s->op == TargetStep::Op::reset) target = -1;
+      if (s->op == TargetStep::Op::uniform) run(c);
+      if (target != -1 || s->op == TargetStep::Op::set || s->op == TargetStep::Op::reset ||
+          s->op == TargetStep::Op::uniform)
+        continue;
+      if (s->op == TargetStep::Op::clear) {
+        // Clearing ignores the clip: fill the part instead.
+        const SDL_Color k = to_sdl(s->colour, s->alpha);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
+        SDL_RenderFillRect(sdl_, &part);
+        continue;
+      }
+    } else if (target != -1) {
+      continue;
+    }
+    run(c);
+  }
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void SdlRenderer::present() {
+  must_present_ = false;
   if (!window_) return;
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(sdl_, &ww, &wh);
-  const double scale = std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
+  const double scale =
+      std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
   const SDL_FRect dst{float((ww - width_ * scale) / 2), float((wh - height_ * scale) / 2),
                       float(width_ * scale), float(height_ * scale)};
   SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);

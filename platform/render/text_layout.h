@@ -33,6 +33,7 @@ class FixedWidthMetrics : public FontMetrics {
 struct TextLine {
   std::string text;
   double width = 0;
+  bool operator==(const TextLine&) const = default;
 };
 
 struct TextLayout {
@@ -41,6 +42,7 @@ struct TextLayout {
   double line_height = 0;
   double width = 0;   // of the widest line
   double height = 0;  // (lines - 1) * separation + line height
+  bool operator==(const TextLayout&) const = default;
 };
 
 // The character that starts at byte `i` of a UTF-8 text, moving `i` past it. A byte that starts

@@ -10,7 +10,4 @@ namespace codeswap {
 
 ServiceReply list_friend_codes_action(ServiceContext& context, const ActionRequest& request);
 
-// One row of the reply, written once per change of the game's codes and kept with them.
-std::string listed_code_json(const CodeStore::ListedCode& code, bool eachother);
-
 }  // namespace codeswap

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "service/http/request_reading.h"
+#include "service/text/log_escape.h"
 
 namespace codeswap {
 
@@ -27,25 +28,6 @@ namespace {
 
 constexpr auto kLingerAfterClose = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
-
-// Control bytes and bytes outside ASCII are shown as \xNN, so a request line can never move the
-// cursor of whoever reads the log or pass for another line.
-std::string escape_for_log(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7e || c == '\\') {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::string address_text(const net::ip::address& address) {
   if (address.is_v6() && address.to_v6().is_v4_mapped()) {

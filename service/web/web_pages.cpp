@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "service/actions/list_friend_codes_action.h"
+#include "service/store/listed_code_json.h"
 #include "service/handler_failure.h"
 #include "service/text/field_rules.h"
 #include "service/text/form_body.h"

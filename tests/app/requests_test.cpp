@@ -65,6 +65,7 @@ TEST_F(RequestsTest, UpdateNoticeShowsItsMessageThenTheListOrARestart) {
   frames(1);
   settle_frame();
   EXPECT_EQ(scene().screen_name(), "rm_start");
+  frames(scene().frame_rate() * saveload::first_retry_seconds);
   ASSERT_TRUE(runtime->settle(10));
   EXPECT_EQ(service.bodies_of("GetList").size(), 3u);  // the restart asked again
 }
@@ -253,15 +254,22 @@ TEST_F(RequestsTest, AFailedRequestEndsItsSpinnerGivesTheGuardBackAndSaysSo) {
   using Arrange = std::function<void(FakeService&, const std::string&)>;
   // Each body would mean something if it were read.
   const char* meaningful = R"({"valid":2,"error":3,"id_codeadded":5,"data":[]})";
-  const std::pair<const char*, Arrange> failures[] = {
+  struct Failure {
+    const char* name;
+    Arrange arrange;
+    const char* toast = service_unreachable_toast;
+  };
+  const Failure failures[] = {
       {"HTTP 500", [&](FakeService& f, const std::string& a) { f.answer(a, meaningful, 500); }},
       {"cut short", [](FakeService& f, const std::string& a) { f.cut_short(a); }},
       {"junk",
        [](FakeService& f, const std::string& a) { f.answer(a, "<html>Bad gateway</html>"); }},
+      // The service did answer: it turned the request down.
       {"default member",
        [](FakeService& f, const std::string& a) {
          f.answer(a, R"({"default":"bad pass","valid":2,"error":3})");
-       }},
+       },
+       "THE SERVICE REFUSED IT! TRY AGAIN LATER"},
       {"redirect", [](FakeService& f, const std::string& a) { f.answer(a, "", 302); }},
       {"stall",
        [&](FakeService& f, const std::string& a) {
@@ -270,7 +278,7 @@ TEST_F(RequestsTest, AFailedRequestEndsItsSpinnerGivesTheGuardBackAndSaysSo) {
        }},
   };
   for (const char* action : {"ListFriendCodes", "CheckEmail", "PostYourKey"}) {
-    for (const auto& [name, arrange] : failures) {
+    for (const auto& [name, arrange, toast] : failures) {
       const std::string what = std::string(action) + ", " + name;
       runtime.reset();
       std::filesystem::remove_all(data_dir);
@@ -285,25 +293,84 @@ TEST_F(RequestsTest, AFailedRequestEndsItsSpinnerGivesTheGuardBackAndSaysSo) {
       EXPECT_EQ(count<waiting>(), 0u) << what;
       EXPECT_EQ(state().pucclickar, 1) << what;
       EXPECT_EQ(count<saveload>(), 0u) << what;  // nothing left waiting, so a later tap asks again
-      EXPECT_EQ(toasts(), std::vector<std::string>{"COULD NOT REACH THE SERVICE! TRY AGAIN"})
-          << what;
+      EXPECT_EQ(toasts(), std::vector<std::string>{toast}) << what;
       EXPECT_FALSE(std::filesystem::exists(data_dir / "mykeys.ini")) << what;
     }
   }
 }
 
-TEST_F(RequestsTest, AnUpdateNoticeWithoutACatalogueRestartsTheStartScreenOnlyOnce) {
+TEST_F(RequestsTest, AnUpdateNoticeWithoutACatalogueIsShownWhileTheAppAsksAgainEverMoreSlowly) {
+  settings.frame_rate = 2;  // minutes of waiting in few frames; the waits are counted in seconds
   service.answer("GetList", R"({"update":1,"miss":"Down for maintenance"})");
   start_app();
-  settle_frame();  // the notice, and a restart that asks again
-  frames(1);
-  settle_frame();  // the same notice again: the start screen stays
-  frames(saveload::getlist_timeout_frames + 10);
+  settle_frame();
+  // The frames from each notice to the next request, up to a minute apart.
+  std::vector<int> waits;
+  for (int round = 0; round < 9; ++round) {
+    const size_t asked = service.bodies_of("GetList").size();
+    int waited = 0;
+    while (service.bodies_of("GetList").size() == asked && waited < 70 * scene().frame_rate()) {
+      frames(1);
+      ++waited;
+      ASSERT_TRUE(runtime->settle(10));
+    }
+    waits.push_back(waited);
+    settle_frame();  // the notice again
+    EXPECT_EQ(scene().screen_name(), "rm_start");
+    EXPECT_EQ(messages(*runtime), std::vector<std::string>{"Down for maintenance"});
+  }
+  const int second = scene().frame_rate();
+  EXPECT_EQ(waits, (std::vector<int>{1 * second, 2 * second, 4 * second, 8 * second, 16 * second,
+                                     32 * second, 60 * second, 60 * second, 60 * second}));
+
+  // The service comes back: the catalogue opens, with the notice left for the player to close.
+  service.answer("GetList", catalogue_reply);
+  frames(60 * second);
   ASSERT_TRUE(runtime->settle(10));
-  EXPECT_EQ(service.bodies_of("GetList").size(), 2u);
-  EXPECT_EQ(scene().screen_name(), "rm_start");
-  EXPECT_EQ(messages(*runtime),
-            std::vector<std::string>{"Down for maintenance"});  // no time-out either
+  settle_frame();
+  EXPECT_EQ(scene().screen_name(), "rm_list");
+  EXPECT_EQ(state().ids, (std::vector<std::string>{"0", "101"}));
+  EXPECT_EQ(state().update_restarts, 0);
+}
+
+TEST_F(RequestsTest, OnceTheCatalogueLoadsTheOldNoConnectionBoxGoes) {
+  service.answer("GetList", R"({"data":"not a list"})");
+  start_app();
+  ASSERT_TRUE(runtime->settle(10));
+  frames(saveload::getlist_timeout_frames);
+  ASSERT_EQ(messages(*runtime), std::vector<std::string>{no_connection_message});
+  service.answer("GetList", catalogue_reply);
+  runtime->app().services.dialogs->show_message("Something else");
+  settle_frame();
+  EXPECT_EQ(scene().screen_name(), "rm_list");
+  EXPECT_EQ(messages(*runtime), std::vector<std::string>{"Something else"});
+}
+
+TEST_F(RequestsTest, CodeRowsThatAreNotObjectsWithACodeAreLeftOut) {
+  open_game();
+  service.answer(
+      "ListFriendCodes",
+      R"({"error":0,"data":[1,2,{"idd":{}},null,{"idd":5,"code":""},{"idd":6,"code":[1]},"AB-12",)"
+      R"({"idgame":"101","idd":7,"code":"CD-34","iduser":4,"eachother":1},{"idd":8,"code":99}]})");
+  start_request("ListFriendCodes");
+  settle_frame();
+  EXPECT_EQ(state().codes_code, (std::vector<std::string>{"CD-34", "99"}));
+  EXPECT_EQ(state().codes_id,
+            (std::vector<AsReceived>{AsReceived::from_integer(7), AsReceived::from_integer(8)}));
+  EXPECT_EQ(state().codes_eachother, (std::vector<double>{1, 0}));
+  EXPECT_EQ(state().codes_added, (std::vector<int>{0, 0}));
+}
+
+TEST_F(RequestsTest, APostTakenWithoutAnIdIsARefusalNotALostConnection) {
+  open_game();
+  state().userid = "ann@example.com";
+  state().code = "p";
+  state().key = "AB-12";
+  service.answer("PostYourKey", R"({"error":3})");
+  service.answer("ListFriendCodes", R"({"error":0,"data":[]})");
+  start_request("PostYourKey");
+  settle_frame();
+  EXPECT_EQ(toasts(), std::vector<std::string>{service_refused_toast});
 }
 
 TEST_F(RequestsTest, NumbersCountOnlyAsTheIntegersTheProtocolNames) {

@@ -10,6 +10,7 @@
 #include "app/headless_script.h"
 #include "app/keys.h"
 #include "app/local_records.h"
+#include "app/row_renderers.h"
 #include "app/saveload.h"
 #include "app/settings_file.h"
 #include "app_fixture.h"
@@ -19,6 +20,7 @@
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/url_opener.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/ini_file.h"
 #include "ui/core/ui_button.h"
@@ -153,6 +155,60 @@ TEST_F(ScreensTest, SearchFiltersTheCatalogueAndAnEmptyAnswerClearsIt) {
   dialogs().answer_text("");
   frames(2);
   EXPECT_EQ(button("buttonsearch")->uiTextValue, "search");
+}
+
+// The heights the catalogue list gave its rows at its last layout.
+std::vector<double> row_heights(const ui::ui_listbox_ext& list) {
+  std::vector<double> out;
+  for (size_t i = 0; i < list.itemspos.size(); ++i)
+    out.push_back(list.itemspos[i] - (i ? list.itemspos[i - 1] : 0));
+  return out;
+}
+
+TEST_F(ScreensTest, ASearchThatMatchesNothingShowsOneRowSayingSo) {
+  const auto* list = static_cast<ui::ui_listbox_ext*>(find_control("clicklist"));
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    const char* search;
+    std::vector<double> heights;
+    bool notice;
+  } cases[] = {{"no such game", {150, 0, 0}, true},
+               {"MOSS", {0, 0, 150}, false},
+               {"", {150, 150, 150}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
+    tap_button("buttonsearch");
+    dialogs().answer_text(c.search);
+    frames(3);
+    EXPECT_EQ(row_heights(*list), c.heights);
+    // The notice, once, in the list's first row.
+    auto* recorded = dynamic_cast<platform::RecordingRenderer*>(&scene().renderer());
+    ASSERT_NE(recorded, nullptr);
+    int notices = 0;
+    for (const platform::TextDraw& t : recorded->texts()) notices += t.text == no_game_matches_text;
+    EXPECT_EQ(notices, c.notice ? 1 : 0);
+  }
+}
+
+TEST_F(ScreensTest, CodesThatDidNotComeAreAskedForAgainByATapOnTheList) {
+  service.cut_short("ListFriendCodes");
+  open_starfall();
+  EXPECT_TRUE(toast_shown(service_unreachable_toast));
+  const auto* list = static_cast<ui::ui_listbox_ext*>(find_control("addcode"));
+  ASSERT_NE(list, nullptr);
+  frames(2);
+  EXPECT_EQ(row_heights(*list), std::vector<double>{200}) << "one row says so";
+  EXPECT_EQ(service.bodies_of("ListFriendCodes").size(), 1u);
+
+  service.answer("ListFriendCodes", two_codes);
+  tap(384, 262 + 100);
+  frames(2);
+  settle_frame();
+  frames(2);
+  EXPECT_EQ(service.bodies_of("ListFriendCodes").size(), 2u) << "the tap asked again";
+  EXPECT_EQ(state().codes_code, (std::vector<std::string>{"AB-12", "CD-34"}));
+  EXPECT_EQ(list->items.size(), 2u);
+  EXPECT_EQ(runtime->memory_clipboard()->text, "") << "the tap copied nothing";
 }
 
 // A catalogue of names in several scripts, searched through the search button's dialog.

@@ -175,6 +175,43 @@ TEST_F(TextDrawingTest, ALongTitleKeepsTwoLinesClearOfItsCaptionAndAHashStaysInT
   EXPECT_GE(hash.front().first, top + row_h + 45);
 }
 
+TEST_F(TextDrawingTest, TheGameScreensTitleTakesTwoLinesAtMostAboveTheButtons) {
+  struct Case {
+    std::string name;
+    size_t lines;
+  } cases[] = {{"Starfall", 1},
+               {"The Extraordinarily Long Chronicles of the Forgotten Kingdom Beyond the Sea", 2},
+               {std::string(30, 'W') + " " + std::string(60, 'M') + " and more and more", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runtime.reset();
+    start({{"101", c.name}});
+    open_game(0);
+    const Screenshot shot(*runtime);
+    // Above the key and play buttons, which start at y 75, and inside the screen's margins.
+    const auto lines = shot.bands(0, 0, 768, 74, white);
+    EXPECT_EQ(lines.size(), c.lines);
+    const PixelBox ink = shot.bounds(0, 0, 768, 74, white);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.left, 20);
+    EXPECT_LE(ink.right, 748);
+    EXPECT_GT(ink.top, 0);
+    EXPECT_EQ(shot.bounds(0, 74, 768, 76, white).empty(), true) << "clear of the buttons";
+  }
+}
+
+TEST_F(TextDrawingTest, ACodeHoldingALineBreakOrATabDrawsOnOneLine) {
+  const std::vector<std::string> list = {"AB-12\nCD-34", "EF-56\tGH-78", "IJ\r\nKL"};
+  start({{"101", "Starfall"}}, list);
+  open_game(0);
+  const Screenshot game(*runtime);
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int top = codes_top + code_h * static_cast<int>(i);
+    EXPECT_EQ(game.bands(0, top, 768, top + code_h, dark_red).size(), 1u);
+  }
+}
+
 // The toast's text is shaded from grey at its top to white at its bottom: on every row of it,
 // its brightest (fully inked) pixel must stand out from the plate beside it. The plate, not
 // what lies under it, makes that contrast: over a light card (x - 320) and over the black list

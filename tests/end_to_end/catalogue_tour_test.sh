@@ -2,25 +2,15 @@
 # The app against the real service: the start screen fetches the demo catalogue and opens the
 # all-games screen. Proves that both sides agree on the bodies, the digests and the replies.
 set -euo pipefail
+. "$(dirname "$0")/start_service.sh"
 app=$1 service=$2 catalogue=$3
 work=$(mktemp -d)
 pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-for attempt in 1 2 3 4 5; do
-  port=$((20000 + (RANDOM % 30000)))
-  "$service" --listen "127.0.0.1:$port" --data-dir "$work/service" --catalogue "$catalogue" --quiet \
-    2>"$work/service.log" &
-  pid=$!
-  for _ in $(seq 1 100); do
-    curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break 2
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$pid" 2>/dev/null || true
-  pid=""
-done
+start_service "$service" "$catalogue" "$work"
+pid=$service_pid
 [ -n "$pid" ] || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
 
 printf 'wait 1\nsettle\nwait 2\ndump %s/dump.json\nscreenshot %s/list.png\n' "$work" "$work" |

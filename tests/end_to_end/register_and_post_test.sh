@@ -3,6 +3,7 @@
 # validation link from the mail in the outbox and presses its button, comes back to the app,
 # pastes a code and posts it.
 set -euo pipefail
+. "$(dirname "$0")/start_service.sh"
 app=$1 service=$2 catalogue=$3
 work=$(mktemp -d)
 service_pid="" app_pid=""
@@ -16,19 +17,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- service log"; tail -20 "$work/service.log"; exit 1; }
 
-for attempt in 1 2 3 4 5; do
-  port=$((20000 + (RANDOM % 30000)))
-  "$service" --listen "127.0.0.1:$port" --data-dir "$work/service" --catalogue "$catalogue" \
-    --public-url "http://127.0.0.1:$port" --quiet 2>"$work/service.log" &
-  service_pid=$!
-  for _ in $(seq 1 100); do
-    curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break 2
-    kill -0 "$service_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$service_pid" 2>/dev/null || true
-  service_pid=""
-done
+# The validation links carry the listening address, the service's public URL by default.
+start_service "$service" "$catalogue" "$work"
 [ -n "$service_pid" ] || fail "the service did not start"
 
 # The app reads its script from a pipe, so this test can act between its commands.

@@ -67,7 +67,7 @@ class HandlerFailure : public OnEveryStore<> {
     return lines;
   }
   double store_errors() {
-    const std::string text = get("/metrics").body;
+    const std::string text = get_operator("/metrics").body;
     std::smatch match;
     static const std::regex sample("\ncodeswap_store_errors_total ([0-9]+)\n");
     return std::regex_search(text, match, sample) ? std::stod(match[1]) : -1;

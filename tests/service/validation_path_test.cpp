@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "service/actions/validation_page.h"
+#include "service/web/validation_page.h"
 #include "tests/service/service_fixture.h"
 
 namespace codeswap {

@@ -117,19 +117,22 @@ void ui_gauge::draw_bar_image(const Area& a, double bw, int colour, bool bar_sho
     r.draw_image_stretched(uiBarSprite, 2, a.x + length - cw, a.y, cw, a.h, tint, alpha);
   };
 
-  three_pieces(a.w, kGrey, 0.5);  // the empty track
+  // At the drawing opacity of the base pass, like the shapes: a dimmed gauge dims its bar too.
+  const double opacity = r.alpha();
+  three_pieces(a.w, kGrey, 0.5 * opacity);  // the empty track
   if (!bar_shown) return;
   if (bw > 2 * cw) {
-    three_pieces(bw, colour, 1);
+    three_pieces(bw, colour, opacity);
     return;
   }
   // Too short for the middle piece: the two caps, each cut to half the length.
   const double tw = std::max(0.0, std::trunc(bw / 2));
   if (tw <= 0) return;
   const double yscale = a.h / ch;
-  r.draw_image_part(uiBarSprite, 0, 0, 0, tw, ch, a.x, a.y, 1, yscale, colour, 1);
+  r.draw_image_part(uiBarSprite, 0, 0, 0, tw, ch, a.x, a.y, 1, yscale, colour, opacity);
   if (tw - 1 > 0)
-    r.draw_image_part(uiBarSprite, 2, cw - tw, 0, tw - 1, ch, a.x + tw, a.y, 1, yscale, colour, 1);
+    r.draw_image_part(uiBarSprite, 2, cw - tw, 0, tw - 1, ch, a.x + tw, a.y, 1, yscale, colour,
+                      opacity);
 }
 
 }  // namespace ui

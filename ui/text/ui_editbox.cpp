@@ -37,7 +37,7 @@ void ui_editbox::on_pointer_pressed() {
   if (uiEventObject == noone && uiInLineEditing == 0) {
     // Without dialogs nothing would ever switch the mouse back on, so nothing is asked.
     if (platform::Dialogs* d = dialogs()) {
-      for (ui_defaults* c : all_controls(scene())) c->uiMouseHandle = 0;
+      for (ui_defaults* c : all_controls(scene())) dialog_block.block(*c);
       if (uiGetNumber == 1) {
         const double value = platform::parse_dialog_number(uiTextValue).value_or(0);
         uitextboxmsg = d->get_number(uiTextLabel, value);
@@ -188,8 +188,14 @@ void ui_editbox::on_user(int n, InstanceId other) {
   }
 }
 
+void ui_editbox::on_destroy() {
+  dialog_block.release(scene());
+  ui_defaults::on_destroy();
+}
+
 void ui_editbox::on_dialog(const platform::AsyncEvent& e) {
-  for (ui_defaults* c : all_controls(scene())) c->uiMouseHandle = 1;
+  // Only what this box blocked: a modal blocker over the screen keeps its own hold.
+  dialog_block.release(scene());
   if (e.id == uitextboxmsg && e.status == 1) {
     if (uiGetNumber == 1) {
       uiTextValue = platform::format_dialog_number(e.value);

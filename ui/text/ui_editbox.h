@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -46,6 +47,7 @@ class ui_editbox : public ui_defaults {
   void on_key_pressed() override;  // Tab and Shift+Tab
   void on_step() override;         // held and released keys, then the keyboard request
   void on_dialog(const platform::AsyncEvent& e) override;
+  void on_destroy() override;                      // gives back the pointer it took
   void on_user(int n, InstanceId other) override;  // 0 focus, 1 on-screen input
   void on_draw() override;
 
@@ -57,6 +59,8 @@ class ui_editbox : public ui_defaults {
   void clamp();  // cut to uiTextLimit and keep the cursor and window inside the text
   // The keys held, in the order they went down: the last one is the key that repeats.
   std::vector<int> held_keys;
+  // The controls made deaf while its dialog is open; any dialog reply gives them back.
+  PointerBlock dialog_block;
 };
 
 }  // namespace ui

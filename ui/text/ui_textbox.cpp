@@ -19,7 +19,7 @@ void ui_textbox::on_pointer_pressed() {
   platform::Dialogs* d = dialogs();
   // Without dialogs no reply would ever switch the mouse back on, so nothing is asked.
   if (uiEventObject == noone && !d) return;
-  for (ui_defaults* c : all_controls(scene())) c->uiMouseHandle = 0;
+  for (ui_defaults* c : all_controls(scene())) dialog_block.block(*c);
   if (uiEventObject == noone) {
     if (uiGetNumber == 1) {
       const double value = platform::parse_dialog_number(uiTextValue).value_or(0);
@@ -32,8 +32,14 @@ void ui_textbox::on_pointer_pressed() {
   }
 }
 
+void ui_textbox::on_destroy() {
+  dialog_block.release(scene());
+  ui_defaults::on_destroy();
+}
+
 void ui_textbox::on_dialog(const platform::AsyncEvent& e) {
-  for (ui_defaults* c : all_controls(scene())) c->uiMouseHandle = 1;
+  // Only what this box blocked: a modal blocker over the screen keeps its own hold.
+  dialog_block.release(scene());
   if (e.id == uitextboxmsg && e.status == 1) {
     if (uiGetNumber == 1) {
       uiTextValue = platform::format_dialog_number(e.value);

@@ -4,6 +4,7 @@
 // the target. Every control ignores the pointer until a dialog reply arrives. The text (or a
 // mask of at least ten characters) is drawn on a rounded background, cut at the right edge.
 
+#include "ui/core/pointer_block.h"
 #include "ui/core/ui_defaults.h"
 
 namespace ui {
@@ -18,7 +19,12 @@ class ui_textbox : public ui_defaults {
 
   void on_pointer_pressed() override;
   void on_dialog(const platform::AsyncEvent& e) override;
+  void on_destroy() override;  // gives back the pointer it took
   void on_draw() override;
+
+ private:
+  // The controls made deaf while its question is open; any dialog reply gives them back.
+  PointerBlock dialog_block;
 };
 
 }  // namespace ui

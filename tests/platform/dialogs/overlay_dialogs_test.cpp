@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/clipboard.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 
@@ -82,6 +83,21 @@ class OverlayDialogsTest : public ::testing::Test {
     in().type_text(text);
     frame();
   }
+  // Presses that all come within one frame, as when the player types faster than it lasts.
+  void keys_in_one_frame(std::initializer_list<int> keys) {
+    for (const int k : keys) {
+      in().press_key(k);
+      in().release_key(k);
+    }
+    frame();
+  }
+  // A key with Ctrl or Shift held.
+  void chord(bool ctrl, bool shift, int key) {
+    in().ctrl = ctrl;
+    in().shift = shift;
+    tap_key(key);
+    in().ctrl = in().shift = false;
+  }
   void click(double x, double y) {
     in().press_pointer(x, y);
     frame();
@@ -106,6 +122,8 @@ class OverlayDialogsTest : public ::testing::Test {
   RecordingRenderer renderer{assets, metrics};
   Scene scene{renderer};
   OverlayDialogs overlay{scene};
+  MemoryClipboard clipboard;
+  bool uses_test_clipboard = (overlay.use_clipboard(clipboard), true);
   DialogListener* listener = scene.create<DialogListener>(0, 0);
 };
 
@@ -368,6 +386,166 @@ TEST_F(OverlayDialogsTest, ALongTextShowsItsEndInsideTheField) {
   EXPECT_TRUE(found) << "the end of the text is not in view";
   EXPECT_EQ(overlay.field_text(), text);
   EXPECT_TRUE(overlay.wants_text_input());
+
+  // Home brings the start into view, where the caret then is.
+  tap_key(key_home);
+  bool start_shown = false;
+  for (const RecordedCall& c : renderer.calls) {
+    const auto* t = std::get_if<TextDraw>(&c.call);
+    if (!t || c.lines.size() != 1 || c.lines[0].text.rfind("xxx", 0) != 0) continue;
+    start_shown = c.lines[0].text.find("END") == std::string::npos;
+    EXPECT_LE(t->x + c.lines[0].width * t->xscale, l.field.right);
+  }
+  EXPECT_TRUE(start_shown);
+  EXPECT_EQ(overlay.field_caret(), 0u);
+}
+
+struct FieldCase {
+  std::string name;
+  std::string start;      // the default text
+  std::string clipboard;  // what the clipboard holds before
+  std::function<void(OverlayDialogsTest&)> play;
+  std::string answer;
+  std::string clipboard_after;
+};
+
+TEST_F(OverlayDialogsTest, TheFieldEditsAtItsCaretCountsEveryKeyAndCopiesAndPastes) {
+  const std::vector<FieldCase> cases = {
+      {"four Backspaces in one frame delete four characters", "abcdefgh", "",
+       [](OverlayDialogsTest& t) {
+         t.keys_in_one_frame({key_backspace, key_backspace, key_backspace, key_backspace});
+       },
+       "abcd", ""},
+      {"keys and text in one frame count in their order", "", "",
+       [](OverlayDialogsTest& t) {
+         t.in().type_text("a");
+         t.in().press_key(key_left);
+         t.in().release_key(key_left);
+         t.in().type_text("b");
+         t.frame();
+       },
+       "ba", ""},
+      {"Left, Home, End and Delete move and delete at the caret", "ace", "",
+       [](OverlayDialogsTest& t) {
+         t.tap_key(key_left);
+         t.type("d");  // acde
+         t.tap_key(key_home);
+         t.tap_key(key_delete);  // cde
+         t.type("_");
+         t.tap_key(key_right);
+         t.tap_key(key_backspace);  // _de
+         t.tap_key(key_end);
+         t.type("!");
+       },
+       "_de!", ""},
+      {"Ctrl+V pastes at the caret", "me@.org", "example",
+       [](OverlayDialogsTest& t) {
+         for (int i = 0; i < 4; ++i) t.tap_key(key_left);
+         t.chord(true, false, 'v');
+       },
+       "me@example.org", "example"},
+      {"Shift+Insert pastes, leaving out a line break and a tab", "", "me@exam\tple.com\n",
+       [](OverlayDialogsTest& t) { t.chord(false, true, key_insert); }, "me@example.com",
+       "me@exam\tple.com\n"},
+      {"Ctrl+C copies the whole text wherever the caret is", "kim@example.com", "old",
+       [](OverlayDialogsTest& t) {
+         t.tap_key(key_home);
+         t.chord(true, false, 'c');
+       },
+       "kim@example.com", "kim@example.com"},
+      {"Ctrl+X cuts the whole text", "kim@example.com", "old",
+       [](OverlayDialogsTest& t) {
+         t.chord(true, false, 'x');
+         t.type("z");
+       },
+       "z", "kim@example.com"},
+      {"Ctrl+A selects the text and typing replaces it", "kim@example.com", "",
+       [](OverlayDialogsTest& t) {
+         t.chord(true, false, 'a');
+         t.type("jo");
+       },
+       "jo", ""},
+      {"Ctrl+A then Backspace empties the field, then a paste fills it", "kim", "ann",
+       [](OverlayDialogsTest& t) {
+         t.chord(true, false, 'a');
+         t.tap_key(key_backspace);
+         t.chord(true, false, 'v');
+       },
+       "ann", "ann"},
+      {"a paste stops at the field's most characters", std::string(250, 'a'), std::string(10, 'b'),
+       [](OverlayDialogsTest& t) { t.chord(true, false, 'v'); },
+       std::string(250, 'a') + std::string(6, 'b'), std::string(10, 'b')},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    listener->got.clear();
+    clipboard.text = c.clipboard;
+    overlay.get_string("Address?", c.start);
+    frame();
+    c.play(*this);
+    tap_key(key_enter);
+    ASSERT_EQ(listener->got.size(), 1u);
+    EXPECT_EQ(listener->got[0].status, 1);
+    EXPECT_EQ(listener->got[0].result, c.answer);
+    EXPECT_EQ(clipboard.text, c.clipboard_after);
+  }
+}
+
+TEST_F(OverlayDialogsTest, ANumberFieldTakesOnlyTheDigitsOfAPaste) {
+  clipboard.text = "1 2a3";
+  overlay.get_number("Count?", 4);
+  frame();
+  chord(true, false, 'v');
+  tap_key(key_enter);
+  ASSERT_EQ(listener->got.size(), 1u);
+  EXPECT_DOUBLE_EQ(listener->got[0].value, 4123);
+}
+
+TEST_F(OverlayDialogsTest, AHeldKeyActsAgainAtEachOfTheSystemsRepeats) {
+  // X reports quick presses of one key as one press and its repeats, so each one must count
+  // wherever it falls.
+  overlay.get_string("Address?", std::string(20, 'x'));
+  frame();
+  in().press_key(key_backspace);
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 19u);
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 19u) << "held without a repeat: nothing more";
+  for (int i = 0; i < 3; ++i) {
+    in().repeat_key(key_backspace);
+    frame();
+  }
+  EXPECT_EQ(overlay.field_text().size(), 16u);
+  for (int i = 0; i < 3; ++i) in().repeat_key(key_backspace);
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 13u) << "three in one frame";
+  in().release_key(key_backspace);
+  frame();
+  EXPECT_EQ(overlay.field_text().size(), 13u);
+}
+
+TEST_F(OverlayDialogsTest, AClickInTheFieldPutsTheCaretThere) {
+  overlay.get_string("Address?", "abcdef");
+  frame();
+  const DialogOverlayLayout l = layout_dialog_overlay(metrics, overlay.style, *overlay.front(),
+                                                      scene.width(), scene.height());
+  const double advance = metrics.line_width(0, "a") * overlay.style.text_scale;
+  const double mid = (l.field.top + l.field.bottom) / 2;
+  struct Case {
+    double x;
+    size_t caret;
+  } cases[] = {{l.field.left + 16 + 2 * advance + 1, 2},
+               {l.field.left + 16 + 0.4 * advance, 0},
+               {l.field.left + 16 + 3.6 * advance, 4},
+               {l.field.right - 10, 6}};
+  for (const Case& c : cases) {
+    click(c.x, mid);
+    EXPECT_EQ(overlay.field_caret(), c.caret) << c.x - l.field.left;
+  }
+  click(l.field.left + 16 + 2 * advance + 1, mid);
+  type("_");
+  EXPECT_EQ(overlay.field_text(), "ab_cdef");
+  EXPECT_TRUE(overlay.any_open()) << "a click in the field answers nothing";
 }
 
 }  // namespace

@@ -294,6 +294,28 @@ TEST_F(GaugeTest, BarImagePieces) {
   }
 }
 
+// A dimmed gauge (disabled, or under a modal dialog) dims its bar image with its shapes.
+TEST_F(GaugeTest, DimmedGaugeDimsItsBarImageToo) {
+  const int bar = shared_assets().image_number("sp_ui_gauge_bar");
+  ASSERT_GE(bar, 0);
+  for (const int enabled : {1, 0}) {
+    SCOPED_TRACE(enabled ? "enabled" : "dimmed");
+    ui_gauge* g = make_gauge();
+    g->uiBarSprite = bar;
+    g->uiBarFlash = 0;
+    g->uiSetValue = 50;
+    g->uiEnabled = enabled;
+    draw_frame();
+    const double opacity = enabled ? 1 : 0.5;
+    const std::vector<ImageDraw> drawn = renderer.images();
+    ASSERT_EQ(drawn.size(), 6u);
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_DOUBLE_EQ(drawn[i].alpha, (i < 3 ? 0.5 : 1) * opacity) << "piece " << i;
+    for (const ShapeDraw& shape : renderer.shapes()) EXPECT_DOUBLE_EQ(shape.alpha, opacity);
+    scene.destroy(g);
+  }
+}
+
 TEST_F(GaugeTest, HiddenGaugeDrawsNothingAndHoldsItsShownValue) {
   ui_gauge* g = make_gauge();
   draw_frame();

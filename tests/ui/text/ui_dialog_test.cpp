@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
+#include "platform/dialogs/scripted_dialogs.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/routine_table.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/core/ui_panel.h"
 #include "ui/lists/ui_checkbox.h"
+#include "ui/text/text_entry.h"
 #include "ui/text/ui_editbox.h"
 #include "ui/text/ui_label.h"
+#include "ui/text/ui_textbox.h"
 
 namespace ui {
 namespace {
@@ -415,6 +418,61 @@ TEST_F(DialogTest, GoingItGivesBackWhatItBlockedAndOnlyThat) {
   panel->uiSetModal = 0;
   frames(1);
   EXPECT_EQ(outside->uiMouseHandle, 1);
+}
+
+// A text or number box switched the pointer back on for every control at any platform dialog's
+// reply, so a button behind a modal dialog came alive.
+TEST_F(DialogTest, APlatformDialogsReplyLeavesTheModalHoldInPlace) {
+  platform::ScriptedDialogs dialogs(scene);
+  set_dialogs(&dialogs);
+  struct Case {
+    std::string name;
+    bool box_asked_first;  // the reply answers a box's own question, asked before the dialog
+  } cases[] = {{"someone else's question", false}, {"the text box's own question", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_button_ani* outside = scene.create<ui_button_ani>(10, 10, -3);
+    outside->uiEventObject = platform::kind_of<DialogReceiver>();
+    ui_editbox* edit = scene.create<ui_editbox>(10, 700);
+    edit->uiInLineEditing = 0;
+    ui_textbox* text = scene.create<ui_textbox>(10, 800);
+    for (ui_defaults* box : std::initializer_list<ui_defaults*>{edit, text}) {
+      box->uiSetWidth = 200;
+      box->uiSetHeight = 40;
+      box->apply_requested_size();
+    }
+    scene.create<DialogReceiver>(0, 0);
+    frames(1);
+    if (c.box_asked_first) tap(text);
+    ui_dialog* d = make({"Close"});
+    show(d);
+    ASSERT_EQ(outside->uiMouseHandle, 0);
+    if (!c.box_asked_first) dialogs.ask_question("Sure?");
+    if (c.box_asked_first) {
+      dialogs.answer_text("typed");
+    } else {
+      dialogs.answer_yes();
+    }
+    frames(2);
+    EXPECT_EQ(outside->uiMouseHandle, 0) << "the dialog still holds it";
+    EXPECT_EQ(button(d, 1)->uiMouseHandle, 1);
+    tap(outside);
+    EXPECT_TRUE(DialogReceiver::reports.empty());
+    if (c.box_asked_first) {
+      EXPECT_EQ(text->uiTextValue, "typed");
+    }
+
+    tap(button(d, 1));
+    frames(15);
+    EXPECT_EQ(outside->uiMouseHandle, 1);
+    EXPECT_EQ(text->uiMouseHandle, 1);
+    EXPECT_EQ(edit->uiMouseHandle, 1);
+    for (platform::Instance* i : std::initializer_list<platform::Instance*>{outside, edit, text})
+      scene.destroy(i);
+    frames(1);
+    DialogReceiver::reports.clear();
+  }
+  set_dialogs(nullptr);
 }
 
 TEST_F(DialogTest, ASecondPressDuringTheFadeOutChangesNothing) {

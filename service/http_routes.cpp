@@ -1,8 +1,9 @@
-#include "service/http/http_routes.h"
+#include "service/http_routes.h"
 
 #include <chrono>
 
-#include "service/actions/validation_page.h"
+#include "service/actions/action_table.h"
+#include "service/web/validation_page.h"
 #include "service/actions/work_endpoint.h"
 #include "service/handler_failure.h"
 #include "service/text/form_body.h"
@@ -109,7 +110,9 @@ ServiceReply route_metrics_request(ServiceContext& context, const HttpRequest& r
 
 bool request_may_wait(const HttpRequest& request) {
   if (request.path != "/work.php" || request.method != "POST") return false;
-  return FormBody::has_pair(request.body, "Action", "CheckEmail");
+  for (const ActionEntry& action : action_table())
+    if (action.may_wait && FormBody::has_pair(request.body, "Action", action.name)) return true;
+  return false;
 }
 
 }  // namespace codeswap

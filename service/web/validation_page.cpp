@@ -1,4 +1,4 @@
-#include "service/actions/validation_page.h"
+#include "service/web/validation_page.h"
 
 #include <algorithm>
 #include <cctype>
