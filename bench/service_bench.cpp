@@ -1,18 +1,27 @@
-// Throughput and tail latency of GetList and ListFriendCodes on loopback with 16 concurrent
-// keep-alive connections from wrk to each instance, side by side with the same HTTP server
-// answering a fixed body of the same size (the most the server library can do here), on the
-// SQLite store, on PostgreSQL with one instance and on PostgreSQL with two instances (as many
-// fixed-body servers for the ceiling); and the same for the game's web page (GET /games/ID) on
-// SQLite. Each instance has 4 event loops and the same load, so that two of them have the cores
-// and the clients to serve more than one: with the clients split between them, each was half
-// loaded and the fixed-body servers themselves served only about 1.2 times one. "ratio" is
-// service / fixed-body requests per second; the summary at the end gives two instances'
-// throughput over one's. PostgreSQL runs on a server of the bench's own, as in the tests.
+// The service against nginx serving the very bytes it sends: for each path below, wrk loads
+// the service and then an nginx of the bench's own (4 workers, reuseport, files holding the
+// service's reply, gzip_static for the compressed forms), three turns each in alternation, and
+// the best turn of each counts. The servers share one set of cores (taskset) and wrk runs on
+// others, so the two compete for the same machine. "ratio" is service / nginx requests per
+// second; rows about the worst answer give service / nginx maximum latency instead (lower is
+// better). The summary at the end gives two PostgreSQL instances' throughput over one's.
+// PostgreSQL runs on a server of the bench's own, as in the tests.
+//
+// CODESWAP_BENCH_SERVER_CORES (default 0-3), CODESWAP_BENCH_SECOND_CORES (4-7, the second
+// instance) and CODESWAP_BENCH_LOAD_CORES (8-14, wrk) choose the cores. nginx is asked with a
+// GET where the service gets a POST: its static files answer nothing else directly (a POST
+// costs it an internal redirect), so the ceiling is the cheapest request it serves.
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,26 +30,71 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/request_digest.h"
 #include "service/clock.h"
-#include "service/http/http_server.h"
 #include "service/service_runtime.h"
 #include "tests/service/postgres_server_fixture.h"
 
 namespace codeswap {
 namespace {
 
-constexpr int kClientsPerInstance = 16;  // keep-alive connections to each instance
 constexpr int kSecondsPerLoad = 2;
 constexpr int kCodesInGame = 60;
 // A game the demo catalogue gives no demo codes, so it holds exactly the codes posted here.
 constexpr const char* kBenchGame = "105";
-constexpr int kServerThreads = 4;  // per instance
+constexpr int kServerThreads = 4;  // event loops per instance, as nginx's workers
+
+std::string cores(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  return value && *value ? value : fallback;
+}
+std::string server_cores() { return cores("CODESWAP_BENCH_SERVER_CORES", "0-3"); }
+std::string second_cores() { return cores("CODESWAP_BENCH_SECOND_CORES", "4-7"); }
+std::string load_cores() { return cores("CODESWAP_BENCH_LOAD_CORES", "8-14"); }
+
+// "0-3,6" as a CPU set.
+cpu_set_t cpu_set_of(const std::string& list) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::istringstream items(list);
+  for (std::string item; std::getline(items, item, ',');) {
+    const auto dash = item.find('-');
+    const int first = std::atoi(item.substr(0, dash).c_str());
+    const int last = dash == std::string::npos ? first : std::atoi(item.substr(dash + 1).c_str());
+    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
+  }
+  return set;
+}
+
+// Threads started by the calling thread from now on run on these cores too.
+void run_on(const std::string& list) {
+  const cpu_set_t set = cpu_set_of(list);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+std::filesystem::path new_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "codeswap-bench-XXXXXX");
+  std::filesystem::path folder = mkdtemp(pattern.data());
+  // nginx's workers run as nobody when the bench runs as root.
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
+  return folder;
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
 
 std::string body_of(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string body;
@@ -63,34 +117,61 @@ std::string post(int port, const std::string& body) {
   return result ? result->body : std::string();
 }
 
+std::filesystem::path demo_catalogue() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "service" / "demo" /
+         "catalogue.json";
+}
+
+// The demo catalogue followed by games up to `entries` rows in all, without demo codes.
+std::string catalogue_text(int entries) {
+  std::ifstream in(demo_catalogue());
+  nlohmann::json catalogue = nlohmann::json::parse(in);
+  auto& rows = catalogue["entries"];
+  std::set<int> taken;
+  for (const auto& row : rows) taken.insert(row["id"].get<int>());
+  for (int id = 1; static_cast<int>(rows.size()) < entries; ++id) {
+    if (taken.count(id)) continue;
+    rows.push_back({{"id", id},
+                    {"name", "Lantern Valley Chronicles, chapter " + std::to_string(id)},
+                    {"kind", "Friend"},
+                    {"url", "https://lanternvalley.example.com/chapter/" + std::to_string(id)},
+                    {"noreciprocal", "0"},
+                    {"nouniversal", "0"}});
+  }
+  return catalogue.dump(1);
+}
+
 enum class Store { Sqlite, Postgres };
 
-// A service with the demo catalogue and one game holding kCodesInGame codes, plus a
-// validated player whose view of that game is measured; on PostgreSQL, as many instances as
-// asked for on the one database.
+// A service with a catalogue of `entries` rows (the demo catalogue at least) and one game
+// holding kCodesInGame codes, plus a validated player whose view of that game is measured; on
+// PostgreSQL, as many instances as asked for on the one database, the second on cores of its
+// own.
 class BenchService {
  public:
-  BenchService(Store store, int instances) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "codeswap-bench-XXXXXX");
-    folder_ = mkdtemp(pattern.data());
+  BenchService(Store store, int instances, int entries) : folder_(new_folder()) {
     ServiceConfig config;
     config.data_dir = (folder_ / "data").string();
     if (store == Store::Postgres) {
       config.database_url = PostgresTestServer::instance().new_database();
     }
-    config.catalogue_file = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                             "service" / "demo" / "catalogue.json")
-                                .string();
+    config.catalogue_file = (folder_ / "catalogue.json").string();
+    write_file(config.catalogue_file, catalogue_text(entries));
     config.access_log = false;
     config.threads = kServerThreads;
     config.mail_limit_per_client = 0;
     config.mail_limit_per_network = 0;
     config.post_limit_per_client = 0;
     config.post_limit_per_network = 0;
+    // All of wrk's connections come from one address.
+    config.max_connections_per_client = 4096;
     for (int i = 0; i < instances; ++i) {
       runtimes_.push_back(std::make_unique<ServiceRuntime>(config, clock_, nullptr));
       ports.push_back(runtimes_.back()->bind("127.0.0.1", 0));
-      threads_.emplace_back([runtime = runtimes_.back().get()] { runtime->run(); });
+      threads_.emplace_back([runtime = runtimes_.back().get(), i] {
+        run_on(i == 0 ? server_cores() : second_cores());
+        runtime->run();
+      });
       while (!runtimes_.back()->running()) std::this_thread::yield();
     }
     port = ports.front();
@@ -131,7 +212,6 @@ class BenchService {
   const std::filesystem::path& folder() const { return folder_; }
   std::string get_list_body;
   std::string list_codes_body;
-  const std::string game_page = std::string("/games/") + kBenchGame;
 
  private:
   std::string validate(const std::string& email, const std::string& outbox) {
@@ -161,70 +241,145 @@ class BenchService {
   std::vector<std::thread> threads_;
 };
 
-// The same server class and settings, answering a fixed body from its workers.
-class FixedBodyServer {
- public:
-  FixedBodyServer(std::string reply, std::string content_type)
-      : reply_(std::move(reply)),
-        content_type_(std::move(content_type)),
-        server_(settings(), [this](const HttpRequest&) {
-          ServiceReply answer;
-          answer.content_type = content_type_;
-          answer.body = reply_;
-          return answer;
-        }) {
-    port = server_.bind_and_listen("127.0.0.1", 0);
-    thread_ = std::thread([this] { server_.run(); });
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~FixedBodyServer() {
-    server_.stop();
-    thread_.join();
-  }
-  int port = 0;
-
- private:
-  static HttpServerSettings settings() {
-    HttpServerSettings settings;
-    settings.loop_threads = kServerThreads;
-    return settings;
-  }
-  std::string reply_;
-  std::string content_type_;
-  HttpServer server_;
-  std::thread thread_;
-};
-
-// One request of a load: a POST of `body` to /work.php, or a GET of `page` when it is set.
+// One request of a load: a POST of `body` to /work.php, or a GET of `page` when it is set,
+// asking for `encoding` ("" for none).
 struct LoadRequest {
   std::string body;
   std::string page;
+  std::string encoding;
 };
 
-httplib::Result send(httplib::Client& client, const LoadRequest& request) {
-  if (!request.page.empty()) return client.Get(request.page);
-  return client.Post("/work.php", request.body, "application/x-www-form-urlencoded");
+// The same request as a GET of the same path, for nginx.
+LoadRequest as_get(LoadRequest request) {
+  if (request.page.empty()) request.page = "/work.php";
+  return request;
 }
+
+httplib::Result send(int port, const LoadRequest& request) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_decompress(false);
+  httplib::Headers headers;
+  if (!request.encoding.empty()) headers.emplace("Accept-Encoding", request.encoding);
+  if (!request.page.empty()) return client.Get(request.page.c_str(), headers);
+  return client.Post("/work.php", headers, request.body, "application/x-www-form-urlencoded");
+}
+
+// Debian's nginx, unprivileged, answering every GET and POST with one file: exactly the bytes
+// the service sent, with the same type and the same extra header fields, and the file's gzip
+// form through gzip_static when the service sent one. A brotli reply is served as the file it
+// is, labelled as the service labels it (nginx-light has no brotli module).
+class NginxServer {
+ public:
+  NginxServer(const httplib::Response& reply, const LoadRequest& request) : folder_(new_folder()) {
+    const auto encoding = reply.get_header_value("Content-Encoding");
+    std::filesystem::create_directory(folder_ / "files");
+    write_file(folder_ / "files" / "reply", reply.body);
+    if (encoding == "gzip") {
+      // gzip_static serves reply.gz to a client that asks; the plain file must be there too.
+      std::filesystem::rename(folder_ / "files" / "reply", folder_ / "files" / "reply.gz");
+      write_file(folder_ / "files" / "reply", "plain form not measured");
+    }
+    std::filesystem::permissions(folder_ / "files", std::filesystem::perms::all);
+    port = free_port();
+    std::ostringstream config;
+    const std::string dir = folder_.string();
+    config << "daemon off;\nworker_processes " << kServerThreads << ";\npid " << dir
+           << "/nginx.pid;\nerror_log " << dir << "/error.log;\n"
+           << "events { worker_connections 8192; }\n"
+           << "http {\n  access_log off;\n  types {}\n  default_type \""
+           << reply.get_header_value("Content-Type") << "\";\n"
+           << "  keepalive_requests 100000000;\n  etag on;\n"
+           // nginx at its best on files: no open or stat per request, the kernel copies.
+           << "  sendfile on;\n  tcp_nopush on;\n  open_file_cache max=16 inactive=600s;\n  "
+              "open_file_cache_valid 600s;\n";
+    for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"}) {
+      config << "  " << temp << "_temp_path " << dir << "/" << temp << ";\n";
+    }
+    config << "  server {\n    listen 127.0.0.1:" << port << " reuseport;\n    root " << dir
+           << "/files;\n    location / {\n      try_files /reply =404;\n";
+    if (encoding == "gzip") config << "      gzip_static on;\n      gzip_vary on;\n";
+    if (encoding == "br") config << "      add_header Content-Encoding br always;\n";
+    for (const char* field : {"Content-Security-Policy", "X-Content-Type-Options",
+                              "Referrer-Policy", "Cache-Control", "Vary"}) {
+      if (encoding == "gzip" && std::string(field) == "Vary") continue;
+      if (reply.has_header(field)) {
+        config << "      add_header " << field << " \"" << reply.get_header_value(field)
+               << "\" always;\n";
+      }
+    }
+    config << "    }\n  }\n}\n";
+    write_file(folder_ / "nginx.conf", config.str());
+
+    pid_ = fork();
+    if (pid_ == 0) {
+      const std::string cores = server_cores();
+      const std::string conf = (folder_ / "nginx.conf").string();
+      const std::string log = (folder_ / "error.log").string();
+      execlp("taskset", "taskset", "-c", cores.c_str(), "nginx", "-p", dir.c_str(), "-c",
+             conf.c_str(), "-e", log.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int tries = 0; tries < 500; ++tries) {
+      httplib::Client client("127.0.0.1", port);
+      if (client.Get("/")) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The ceiling is only fair if it sends what the service sends.
+    const auto served = send(port, as_get(request));
+    if (!served || served->body != reply.body ||
+        served->get_header_value("Content-Encoding") != encoding) {
+      throw std::runtime_error("nginx does not send the service's bytes; see " + dir);
+    }
+  }
+  ~NginxServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::filesystem::remove_all(folder_);
+  }
+  NginxServer(const NginxServer&) = delete;
+  NginxServer& operator=(const NginxServer&) = delete;
+
+  int port = 0;
+
+ private:
+  // A port nothing listens on now; nginx binds it a moment later.
+  static int free_port() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+  }
+
+  std::filesystem::path folder_;
+  pid_t pid_ = -1;
+};
 
 struct LoadResult {
   double requests_per_second = 0;
   double p99_microseconds = 0;
+  double max_microseconds = 0;
   long failures = 0;
 };
 
-// wrk's "99%" line ("1.23ms", "850.00us", "1.01s") in microseconds.
+// wrk's latencies ("1.23ms", "850.00us", "1.01s") in microseconds.
 double microseconds_of(const std::string& text) {
   const double value = std::atof(text.c_str());
   if (text.ends_with("us")) return value;
   if (text.ends_with("ms")) return value * 1e3;
+  if (text.ends_with("m")) return value * 60e6;
   if (text.ends_with("s")) return value * 1e6;
   return value;
 }
 
-// One wrk per port, all at once, each with its share of the connections. wrk keeps every
-// connection busy from a few epoll threads, so the load costs the machine far less than the
-// servers it measures: that is what lets two instances show what they serve together.
-LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request,
+// One wrk per port, all at once, each with `connections`, on the load cores.
+LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request, int connections,
                     const std::filesystem::path& folder) {
   const std::filesystem::path script = folder / "post.lua";
   if (request.page.empty()) {
@@ -233,16 +388,16 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request,
         << "wrk.headers[\"Content-Type\"] = \"application/x-www-form-urlencoded\"\n"
         << "wrk.body = \"" << request.body << "\"\n";
   }
-  const std::string target = request.page.empty() ? " -s " + script.string() + " " : " ";
+  std::string options = request.page.empty() ? " -s " + script.string() : "";
+  if (!request.encoding.empty()) options += " -H 'Accept-Encoding: " + request.encoding + "'";
   const std::string path = request.page.empty() ? "/work.php" : request.page;
-  const int connections = kClientsPerInstance;
-  const int threads = 2;
+  const int threads = std::min(4, connections);
   std::vector<FILE*> runs;
   for (const int port : ports) {
-    const std::string command = "wrk --latency -t" + std::to_string(threads) + " -c" +
-                                std::to_string(connections) + " -d" +
-                                std::to_string(kSecondsPerLoad) + "s" + target +
-                                "http://127.0.0.1:" + std::to_string(port) + path + " 2>&1";
+    const std::string command =
+        "taskset -c " + load_cores() + " wrk --latency -t" + std::to_string(threads) + " -c" +
+        std::to_string(connections) + " -d" + std::to_string(kSecondsPerLoad) + "s --timeout 10s" +
+        options + " http://127.0.0.1:" + std::to_string(port) + path + " 2>&1";
     runs.push_back(popen(command.c_str(), "r"));
   }
   LoadResult result;
@@ -270,6 +425,11 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request,
         std::string latency;
         words >> latency;
         result.p99_microseconds = std::max(result.p99_microseconds, microseconds_of(latency));
+      } else if (first == "Latency" && result.max_microseconds == 0) {
+        // "Latency  avg  stdev  max  +/- stdev"
+        std::string average, deviation, most;
+        words >> average >> deviation >> most;
+        result.max_microseconds = std::max(result.max_microseconds, microseconds_of(most));
       } else if (first == "Non-2xx" || first == "Socket") {
         // "Non-2xx or 3xx responses: N" and "Socket errors: connect A, read B, write C, timeout D"
         for (std::string word; words >> word;) {
@@ -281,103 +441,133 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request,
   return result;
 }
 
-BenchService& service(Store store, int instances) {
-  static std::map<std::pair<Store, int>, std::unique_ptr<BenchService>> services;
-  auto& kept = services[{store, instances}];
-  if (!kept) kept = std::make_unique<BenchService>(store, instances);
+BenchService& service(Store store, int instances, int entries) {
+  static std::map<std::tuple<Store, int, int>, std::unique_ptr<BenchService>> services;
+  auto& kept = services[{store, instances, entries}];
+  if (!kept) kept = std::make_unique<BenchService>(store, instances, entries);
   return *kept;
 }
 
-// Requests per second of the service, by action, store and instances, for the summary.
+// Requests per second of the service by row name, for the summary.
 std::map<std::string, double>& throughput() {
   static std::map<std::string, double> results;
   return results;
 }
 
-enum class Action { GetList, ListFriendCodes, GamePage };
+enum class Path { Catalogue, GamePage, GetList, ListFriendCodes };
+enum class Measure { Throughput, WorstAnswer };
 
-const char* action_name(Action action) {
-  switch (action) {
-    case Action::GetList:
-      return "GetList";
-    case Action::ListFriendCodes:
-      return "ListFriendCodes";
-    case Action::GamePage:
-      return "GamePage";
+struct Row {
+  const char* name = "";
+  Path path = Path::Catalogue;
+  Store store = Store::Sqlite;
+  int instances = 1;
+  int entries = 41;  // the demo catalogue
+  int connections = 16;
+  const char* encoding = "";  // asked for in Accept-Encoding
+  Measure measure = Measure::Throughput;
+};
+
+LoadRequest request_of(const Row& row, const BenchService& bench) {
+  LoadRequest request;
+  request.encoding = row.encoding;
+  switch (row.path) {
+    case Path::Catalogue:
+      request.page = "/";
+      break;
+    case Path::GamePage:
+      request.page = std::string("/games/") + kBenchGame;
+      break;
+    case Path::GetList:
+      request.body = bench.get_list_body;
+      break;
+    case Path::ListFriendCodes:
+      request.body = bench.list_codes_body;
+      break;
   }
-  return "";
+  return request;
 }
 
-void measure(benchmark::State& state, Action action, Store store, int instances) {
-  BenchService& bench = service(store, instances);
-  LoadRequest request;
-  if (action == Action::GamePage) {
-    request.page = bench.game_page;
-  } else {
-    request.body = action == Action::GetList ? bench.get_list_body : bench.list_codes_body;
+bool better(const LoadResult& turn, const LoadResult& best, Measure measure) {
+  if (best.requests_per_second == 0) return true;
+  return measure == Measure::WorstAnswer ? turn.max_microseconds < best.max_microseconds
+                                         : turn.requests_per_second > best.requests_per_second;
+}
+
+void measure(benchmark::State& state, const Row& row) {
+  BenchService& bench = service(row.store, row.instances, row.entries);
+  const LoadRequest request = request_of(row, bench);
+  const auto answer = send(bench.port, request);
+  if (!answer || answer->status != 200) {
+    state.SkipWithError("the service did not answer");
+    return;
   }
-  // The ceiling answers the same bytes, of the same type.
-  httplib::Client client("127.0.0.1", bench.port);
-  const auto answer = send(client, request);
-  const std::string reply = answer ? answer->body : std::string();
-  const std::string content_type =
-      answer ? answer->get_header_value("Content-Type") : std::string("application/json");
-  std::vector<std::unique_ptr<FixedBodyServer>> ceiling;
-  std::vector<int> ceiling_ports;
-  for (int i = 0; i < instances; ++i) {
-    ceiling.push_back(std::make_unique<FixedBodyServer>(reply, content_type));
-    ceiling_ports.push_back(ceiling.back()->port);
-  }
+  // The two-instance rows compare with one instance, not with nginx.
+  std::unique_ptr<NginxServer> nginx;
+  if (row.instances == 1) nginx = std::make_unique<NginxServer>(*answer, request);
   LoadResult ours;
-  LoadResult fixed;
-  // A turn each to warm up (every event loop fills what it keeps), then the best of three
-  // turns each, in turn, so that a burst of other work on the machine does not decide the ratio.
-  run_load(ceiling_ports, request, bench.folder());
-  run_load(bench.ports, request, bench.folder());
+  LoadResult ceiling;
+  const auto turn = [&](LoadResult& best, const std::vector<int>& ports, const LoadRequest& sent) {
+    const LoadResult result = run_load(ports, sent, row.connections, bench.folder());
+    if (better(result, best, row.measure)) best = result;
+  };
+  // A turn each to warm up (every event loop fills what it keeps), then three turns each in
+  // alternation, so that a burst of other work on the machine does not decide the ratio.
+  if (nginx) run_load({nginx->port}, as_get(request), row.connections, bench.folder());
+  run_load(bench.ports, request, row.connections, bench.folder());
   for (auto _ : state) {
-    for (int turn = 0; turn < 3; ++turn) {
-      const LoadResult fixed_turn = run_load(ceiling_ports, request, bench.folder());
-      const LoadResult ours_turn = run_load(bench.ports, request, bench.folder());
-      if (fixed_turn.requests_per_second > fixed.requests_per_second) fixed = fixed_turn;
-      if (ours_turn.requests_per_second > ours.requests_per_second) ours = ours_turn;
+    for (int i = 0; i < 3; ++i) {
+      if (nginx) turn(ceiling, {nginx->port}, as_get(request));
+      turn(ours, bench.ports, request);
     }
   }
   state.counters["service_rps"] = ours.requests_per_second;
   state.counters["service_p99_us"] = ours.p99_microseconds;
-  state.counters["fixed_rps"] = fixed.requests_per_second;
-  state.counters["fixed_p99_us"] = fixed.p99_microseconds;
-  state.counters["ratio"] = ours.requests_per_second / fixed.requests_per_second;
-  state.counters["reply_bytes"] = static_cast<double>(reply.size());
-  state.counters["failures"] = ours.failures + fixed.failures;
-  throughput()[std::string(action_name(action)) +
-               (store == Store::Postgres ? " Postgres " : " Sqlite ") + std::to_string(instances)] =
-      ours.requests_per_second;
+  state.counters["service_max_us"] = ours.max_microseconds;
+  state.counters["reply_bytes"] = static_cast<double>(answer->body.size());
+  state.counters["failures"] = ours.failures + ceiling.failures;
+  if (nginx) {
+    state.counters["nginx_rps"] = ceiling.requests_per_second;
+    state.counters["nginx_p99_us"] = ceiling.p99_microseconds;
+    state.counters["nginx_max_us"] = ceiling.max_microseconds;
+    state.counters["ratio"] = row.measure == Measure::WorstAnswer
+                                  ? ours.max_microseconds / ceiling.max_microseconds
+                                  : ours.requests_per_second / ceiling.requests_per_second;
+  }
+  throughput()[row.name] = ours.requests_per_second;
 }
 
-#define CODESWAP_SERVICE_BENCH(action, store, instances)                                   \
-  BENCHMARK_CAPTURE(measure, action##_##store##_##instances, Action::action, Store::store, \
-                    instances)                                                             \
-      ->Iterations(1)                                                                      \
-      ->UseRealTime()                                                                      \
+#define CODESWAP_SERVICE_BENCH(row_name, ...)                               \
+  BENCHMARK_CAPTURE(measure, row_name, Row{.name = #row_name, __VA_ARGS__}) \
+      ->Iterations(1)                                                       \
+      ->UseRealTime()                                                       \
       ->Unit(benchmark::kMillisecond)
 
-CODESWAP_SERVICE_BENCH(GetList, Sqlite, 1);
-CODESWAP_SERVICE_BENCH(GetList, Postgres, 1);
-CODESWAP_SERVICE_BENCH(GetList, Postgres, 2);
-CODESWAP_SERVICE_BENCH(ListFriendCodes, Sqlite, 1);
-CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 1);
-CODESWAP_SERVICE_BENCH(ListFriendCodes, Postgres, 2);
-CODESWAP_SERVICE_BENCH(GamePage, Sqlite, 1);
+CODESWAP_SERVICE_BENCH(CataloguePage, .path = Path::Catalogue);
+CODESWAP_SERVICE_BENCH(CataloguePage_10000, .path = Path::Catalogue, .entries = 10'000);
+CODESWAP_SERVICE_BENCH(GamePage, .path = Path::GamePage);
+CODESWAP_SERVICE_BENCH(GetList_1000, .path = Path::GetList, .entries = 1'000);
+CODESWAP_SERVICE_BENCH(ListFriendCodes_256, .path = Path::ListFriendCodes, .connections = 256);
+CODESWAP_SERVICE_BENCH(ListFriendCodes_1000_worst, .path = Path::ListFriendCodes,
+                       .connections = 1'000, .measure = Measure::WorstAnswer);
+CODESWAP_SERVICE_BENCH(CataloguePage_1000_gzip, .path = Path::Catalogue, .entries = 1'000,
+                       .encoding = "gzip");
+CODESWAP_SERVICE_BENCH(CataloguePage_1000_br, .path = Path::Catalogue, .entries = 1'000,
+                       .encoding = "br");
+CODESWAP_SERVICE_BENCH(GetList_1000_gzip, .path = Path::GetList, .entries = 1'000,
+                       .encoding = "gzip");
+CODESWAP_SERVICE_BENCH(GetList_1000_br, .path = Path::GetList, .entries = 1'000, .encoding = "br");
+CODESWAP_SERVICE_BENCH(GetList_Postgres_1, .path = Path::GetList, .store = Store::Postgres);
+CODESWAP_SERVICE_BENCH(GetList_Postgres_2, .path = Path::GetList, .store = Store::Postgres,
+                       .instances = 2);
 
 void print_instance_scaling() {
   const auto& results = throughput();
-  for (const std::string action : {"GetList", "ListFriendCodes"}) {
-    const auto one = results.find(action + " Postgres 1");
-    const auto two = results.find(action + " Postgres 2");
-    if (one == results.end() || two == results.end() || one->second <= 0) continue;
-    std::printf("%s on PostgreSQL: two instances serve %.2f times what one serves\n",
-                action.c_str(), two->second / one->second);
-  }
+  const auto one = results.find("GetList_Postgres_1");
+  const auto two = results.find("GetList_Postgres_2");
+  if (one == results.end() || two == results.end() || one->second <= 0) return;
+  std::printf("GetList on PostgreSQL: two instances serve %.2f times what one serves\n",
+              two->second / one->second);
 }
 
 }  // namespace
@@ -385,6 +575,8 @@ void print_instance_scaling() {
 
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
+  // The service, its store and nginx share these cores; wrk gets others.
+  codeswap::run_on(codeswap::server_cores());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   codeswap::print_instance_scaling();

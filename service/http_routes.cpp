@@ -109,7 +109,9 @@ ServiceReply route_metrics_request(ServiceContext& context, const HttpRequest& r
 }
 
 bool request_may_wait(const HttpRequest& request) {
-  if (request.path != "/work.php" || request.method != "POST") return false;
+  if (request.method != "POST") return false;
+  if (request.path == "/validate") return true;  // a write
+  if (request.path != "/work.php") return false;
   for (const ActionEntry& action : action_table())
     if (action.may_wait && FormBody::has_pair(request.body, "Action", action.name)) return true;
   return false;

@@ -18,7 +18,8 @@ ServiceReply route_request(ServiceContext& context, const HttpRequest& request,
 // The operator's listener: GET /metrics, and 404 for everything else.
 ServiceReply route_metrics_request(ServiceContext& context, const HttpRequest& request);
 
-// True for the requests that may wait on the mail server.
+// True for the requests that may wait on the mail server or on the store's writer: they are
+// answered off the event loops, which go on reading meanwhile.
 bool request_may_wait(const HttpRequest& request);
 
 }  // namespace codeswap

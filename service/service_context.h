@@ -3,6 +3,7 @@
 
 #include "service/actions/action_digests.h"
 #include "service/clock.h"
+#include "service/http/kept_replies.h"
 #include "service/limits/request_limits.h"
 #include "service/mail/mailer.h"
 #include "service/service_config.h"
@@ -26,6 +27,8 @@ struct ServiceContext {
   RequestLimits& limits;
   ServiceMetrics& metrics;
   const ActionDigests action_digests{config.salts};
+  // Pages and GetList as they are sent, until what they show changes.
+  KeptReplies kept_replies;
   const PlayFiles* play = nullptr;  // the app's browser build; null serves none
 };
 

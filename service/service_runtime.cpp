@@ -28,6 +28,10 @@ constexpr int kMailWorkers = 4;
 // Connections the operator's listener holds at most; within the descriptors kept in reserve.
 constexpr int kMetricsConnections = 8;
 
+// Threads for the requests that wait on a mail server or the store's writer: the writes of as
+// many connections as there are event loops can wait together and be committed together.
+int wait_workers(const ServiceConfig& config) { return kMailWorkers + config.threads; }
+
 std::unique_ptr<Mailer> make_mailer(const ServiceConfig& config, ServiceLog& log) {
   if (config.smtp_url.empty()) return std::make_unique<OutboxMailer>(config.mail_outbox, log);
   SmtpSettings smtp{config.smtp_url, config.smtp_from, config.smtp_user, config.smtp_password,
@@ -58,9 +62,9 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
     if (on_sqlite) {
       pool_ = open_sqlite_store(config_.db_path);
     } else {
-      // One connection per event loop and mail worker at most, and one to spare.
-      pool_ = open_postgres_store(config_.database_url,
-                                  static_cast<std::size_t>(config_.threads) + kMailWorkers + 1);
+      // One connection per event loop and worker at most, and one to spare.
+      pool_ = open_postgres_store(config_.database_url, static_cast<std::size_t>(config_.threads) +
+                                                            wait_workers(config_) + 1);
     }
     catalogue_ = std::make_unique<CatalogueStore>(*pool_);
     accounts_ = std::make_unique<AccountStore>(*pool_);
@@ -97,15 +101,15 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   // Several instances share one PostgreSQL store: their limits count there, together.
   limits_ = std::make_unique<RequestLimits>(clock, config_,
                                             config_.database_url.empty() ? nullptr : pool_.get());
-  context_ = std::make_unique<ServiceContext>(ServiceContext{
-      config_, clock, log_, *catalogue_, *accounts_, *codes_, *mailer_, *limits_, metrics_});
+  context_ = std::make_unique<ServiceContext>(config_, clock, log_, *catalogue_, *accounts_,
+                                              *codes_, *mailer_, *limits_, metrics_);
   play_ = std::make_unique<PlayFiles>(config_.play_dir.empty() ? installed_play_dir()
                                                                : config_.play_dir);
   context_->play = play_.get();
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;
-  http.worker_threads = kMailWorkers;
+  http.worker_threads = wait_workers(config_);
   http.max_body_bytes = config_.max_body_bytes;
   http.request_timeout = std::chrono::seconds(config_.request_timeout_seconds);
   http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);

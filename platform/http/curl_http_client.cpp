@@ -58,6 +58,9 @@ int CurlHttpClient::post(const std::string& url, const std::string& body) {
   // Only web requests: an endpoint setting must not turn into a file read or anything else.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
+  // "" offers every coding this libcurl decodes (gzip, and brotli where built with it); the
+  // catalogue shrinks to a twentieth.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   // The size first, so that the copy takes exactly the body; the caller's string may go away.
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());

@@ -16,8 +16,8 @@ constexpr std::array<ActionEntry, 5> kActions = {{
     {"GetList", false, &get_list_action},
     {"ListFriendCodes", false, &list_friend_codes_action},
     {"CheckEmail", true, &check_email_action},
-    {"PostYourKey", false, &post_your_key_action},
-    {"AddFriendCode", false, &add_friend_code_action},
+    {"PostYourKey", true, &post_your_key_action},  // the store's writer
+    {"AddFriendCode", true, &add_friend_code_action},
 }};
 
 }  // namespace

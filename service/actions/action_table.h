@@ -1,6 +1,6 @@
 #pragma once
 // Every action of the protocol, once: its name, whether it may wait on something slow (the mail
-// server), so that it is answered off the event loops, and its handler. The work endpoint's
+// server, the store's writer), so that it is answered off the event loops, and its handler. The work endpoint's
 // routing, the action digests and the metrics' action labels (the names) are all made from it,
 // so an action is added with one line in action_table.cpp.
 

@@ -28,19 +28,24 @@ std::string write_rows(const std::vector<CatalogueEntry>& rows) {
 
 }  // namespace
 
-ServiceReply get_list_action(ServiceContext& context, const ActionRequest&) {
-  ServiceReply reply;
-  reply.body = *context.catalogue.written(&write_rows);
-  if (!context.config.notice.empty()) {
-    JsonWriter notice;
-    notice.begin_object().member("update", 1).member("miss", context.config.notice).end_object();
-    // The notice's members follow the rows inside the same object.
-    reply.body.push_back(',');
-    reply.body.append(notice.text(), 1, std::string::npos);
-  } else {
-    reply.body.push_back('}');
-  }
-  return reply;
+ServiceReply get_list_action(ServiceContext& context, const ActionRequest& request) {
+  const std::shared_ptr<const std::string> rows = context.catalogue.written(&write_rows);
+  // The whole reply, and its compressed forms, stand as long as the written rows do.
+  const KeptReply& kept = context.kept_replies.find_or_make(KeptReplies::kGetList, rows, {}, [&] {
+    ServiceReply reply;
+    reply.body = *rows;
+    if (!context.config.notice.empty()) {
+      JsonWriter notice;
+      notice.begin_object().member("update", 1).member("miss", context.config.notice).end_object();
+      // The notice's members follow the rows inside the same object.
+      reply.body.push_back(',');
+      reply.body.append(notice.text(), 1, std::string::npos);
+    } else {
+      reply.body.push_back('}');
+    }
+    return reply;
+  });
+  return kept.answer(request.accept_encoding, {});
 }
 
 }  // namespace codeswap

@@ -29,7 +29,8 @@ ServiceReply handle_work_request(ServiceContext& context, const HttpRequest& req
     return ServiceReply::refusal(403, "bad digest");
   }
   try {
-    return action->handler(context, ActionRequest{*form, request.client, request.received});
+    return action->handler(
+        context, ActionRequest{*form, request.client, request.accept_encoding, request.received});
   } catch (const std::exception& error) {
     report_handler_failure(context.log, context.metrics, name, error);
     return ServiceReply::refusal(503, "unavailable");

@@ -13,7 +13,7 @@ struct HttpRequest {
   std::string body;
   std::string client;  // the player's address: the peer, or the address a trusted proxy forwards
   std::string if_none_match;    // the entity tags of a conditional GET, as sent
-  std::string accept_encoding;  // the codings the client takes, as sent
+  std::string accept_encoding;  // the content codings the client takes, as sent
   std::string origin;           // the Origin field: the page a browser sent the request from
   std::string sec_fetch_site;   // the Sec-Fetch-Site field: "same-origin", "cross-site", ...
   // When the server had read it all: a request that waits (on the mail server) counts from here.

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
@@ -176,10 +178,12 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
 
   void respond(ServiceReply reply) {
     if (server_.logger_) {
-      server_.logger_(HttpLogEntry{
-          client_.empty() ? peer_ : client_, method_.empty() ? "-" : escape_for_log(method_),
-          path_.empty() ? "-" : escape_for_log(path_), reply.status, reply.body.size()});
+      server_.logger_(HttpLogEntry{client_.empty() ? peer_ : client_,
+                                   method_.empty() ? "-" : escape_for_log(method_),
+                                   path_.empty() ? "-" : escape_for_log(path_), reply.status,
+                                   reply.kept ? reply.kept->body.size() : reply.body.size()});
     }
+    if (reply.kept) return send_kept(std::move(reply.kept));
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(version_);
     response->result(static_cast<unsigned>(reply.status));
@@ -193,13 +197,36 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
     stream_.expires_after(settings().write_timeout);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code error, std::size_t) {
-                        if (error) return self->close();
-                        self->method_.clear();
-                        self->path_.clear();
-                        self->client_.clear();
-                        if (!self->keep_alive_) return self->close_after_reply();
-                        self->wait_for_request();
+                        self->on_written(error);
                       });
+  }
+
+  // A kept reply's fields and bytes go out as they are, in one gather write: nothing is
+  // copied or formatted for it but the status line and Connection.
+  void send_kept(std::shared_ptr<const SentForm> form) {
+    static constexpr std::string_view kStatus11 = "HTTP/1.1 200 OK\r\n";
+    static constexpr std::string_view kStatus10 = "HTTP/1.0 200 OK\r\n";
+    std::string_view connection;
+    if (version_ >= 11 && !keep_alive_) connection = "Connection: close\r\n";
+    if (version_ < 11 && keep_alive_) connection = "Connection: keep-alive\r\n";
+    const std::array<net::const_buffer, 5> buffers = {
+        net::buffer(version_ >= 11 ? kStatus11 : kStatus10), net::buffer(form->fields),
+        net::buffer(connection), net::buffer(std::string_view("\r\n")),
+        net::buffer(method_ == "HEAD" ? std::string_view() : std::string_view(form->body))};
+    stream_.expires_after(settings().write_timeout);
+    net::async_write(stream_, buffers,
+                     [self = shared_from_this(), form](beast::error_code error, std::size_t) {
+                       self->on_written(error);
+                     });
+  }
+
+  void on_written(beast::error_code error) {
+    if (error) return close();
+    method_.clear();
+    path_.clear();
+    client_.clear();
+    if (!keep_alive_) return close_after_reply();
+    wait_for_request();
   }
 
   // Half-closes and reads what the client still sends for a moment, so that closing with
@@ -248,7 +275,6 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may
     loops_.push_back(std::make_unique<net::io_context>(1));
     keep_running_.emplace_back(loops_.back()->get_executor());
   }
-  acceptor_.emplace(*loops_.front());
   spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
@@ -267,7 +293,7 @@ ServiceReply HttpServer::answer(const HttpRequest& request) const {
 }
 
 int HttpServer::bind_and_listen(const std::string& host, int port) {
-  if (port < 0 || port > 65535) return -1;
+  if (port < 0 || port > 65535 || !acceptors_.empty()) return -1;
   boost::system::error_code error;
   tcp::endpoint endpoint;
   if (const auto address = net::ip::make_address(host, error); !error) {
@@ -278,21 +304,39 @@ int HttpServer::bind_and_listen(const std::string& host, int port) {
     if (error || found.empty()) return -1;
     endpoint = *found.begin();
   }
-  acceptor_->open(endpoint.protocol(), error);
-  if (error) return -1;
-  acceptor_->set_option(net::socket_base::reuse_address(true), error);
-  acceptor_->bind(endpoint, error);
-  if (!error) acceptor_->listen(1024, error);
-  if (error) {
-    acceptor_->close(error);
-    return -1;
+  // Sockets that share a port must each ask to; a port another server listens on is refused
+  // first, or this one would quietly take a share of its connections.
+  if (endpoint.port() != 0) {
+    tcp::acceptor probe(*loops_.front());
+    probe.open(endpoint.protocol(), error);
+    if (!error) probe.set_option(net::socket_base::reuse_address(true), error);
+    if (!error) probe.bind(endpoint, error);
+    if (error) return -1;
   }
-  return acceptor_->local_endpoint().port();
+  // Every loop accepts on a socket of its own, so that no loop hands connections to the others
+  // and the kernel spreads them out.
+  using reuse_port = net::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+  for (auto& loop : loops_) {
+    auto acceptor = std::make_unique<tcp::acceptor>(*loop);
+    acceptor->open(endpoint.protocol(), error);
+    if (!error) acceptor->set_option(net::socket_base::reuse_address(true), error);
+    if (!error) acceptor->set_option(reuse_port(true), error);
+    if (!error) acceptor->bind(endpoint, error);
+    if (!error) acceptor->listen(net::socket_base::max_listen_connections, error);
+    if (!error) acceptor->non_blocking(true, error);
+    if (error) {
+      acceptors_.clear();
+      return -1;
+    }
+    endpoint.port(acceptor->local_endpoint().port());  // port 0 picked one: the others share it
+    acceptors_.push_back(std::move(acceptor));
+  }
+  return endpoint.port();
 }
 
 bool HttpServer::run() {
-  if (!acceptor_->is_open() || stopped_) return false;
-  accept_next();
+  if (acceptors_.empty() || stopped_) return false;
+  for (std::size_t i = 0; i < loops_.size(); ++i) wait_to_accept(i);
   running_ = true;
   std::vector<std::thread> threads;
   for (std::size_t i = 1; i < loops_.size(); ++i) {
@@ -309,22 +353,33 @@ void HttpServer::stop() {
   for (auto& loop : loops_) loop->stop();
 }
 
-void HttpServer::accept_next() {
-  // Connections are dealt out to the loops in turn; each stays on its loop for its life.
-  net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
-  acceptor_->async_accept(loop, [this, &loop](boost::system::error_code error, tcp::socket socket) {
-    if (error == net::error::operation_aborted || !acceptor_->is_open()) return;
+void HttpServer::wait_to_accept(std::size_t index) {
+  acceptors_[index]->async_wait(
+      tcp::acceptor::wait_read, [this, index](boost::system::error_code error) {
+        if (error == net::error::operation_aborted || !acceptors_[index]->is_open()) return;
+        accept_waiting(index);
+      });
+}
+
+// Takes every connection waiting on this loop's socket, then waits for more; each connection
+// stays on this loop for its life.
+void HttpServer::accept_waiting(std::size_t index) {
+  tcp::acceptor& acceptor = *acceptors_[index];
+  for (;;) {
+    boost::system::error_code error;
+    tcp::socket socket = acceptor.accept(*loops_[index], error);
+    if (error == net::error::would_block || error == net::error::try_again) break;
     if (error == net::error::no_descriptors ||
         error == boost::system::errc::too_many_files_open_in_system) {
-      // Out of descriptors: the waiting client is told at once, and the listener moves on to the
+      // Out of descriptors: the waiting client is told at once, and the loop moves on to the
       // next one instead of trying this one again and again.
-      if (shed_waiting_connection()) return accept_next();
+      if (shed_waiting_connection(acceptor)) continue;
     }
-    if (error == net::error::connection_aborted) return accept_next();
+    if (error == net::error::connection_aborted) continue;
     if (error) {
       // Nothing could be shed (or another failure): wait a moment instead of spinning.
-      auto timer = std::make_shared<net::steady_timer>(*loops_.front(), kAcceptRetry);
-      timer->async_wait([this, timer](boost::system::error_code) { accept_next(); });
+      auto timer = std::make_shared<net::steady_timer>(*loops_[index], kAcceptRetry);
+      timer->async_wait([this, timer, index](boost::system::error_code) { wait_to_accept(index); });
       return;
     }
     boost::system::error_code ignored;
@@ -332,20 +387,20 @@ void HttpServer::accept_next() {
     std::string peer = address_text(remote.address());
     if (!ignored && admit(peer)) {
       socket.set_option(tcp::no_delay(true), ignored);
-      auto connection = std::make_shared<Connection>(*this, std::move(socket), std::move(peer));
-      // Started on its own loop, which alone touches it from then on.
-      net::post(loop, [connection] { connection->start(); });
+      std::make_shared<Connection>(*this, std::move(socket), std::move(peer))->start();
     } else {
       socket.close(ignored);
     }
-    accept_next();
-  });
+  }
+  wait_to_accept(index);
 }
 
-bool HttpServer::shed_waiting_connection() {
+bool HttpServer::shed_waiting_connection(boost::asio::ip::tcp::acceptor& acceptor) {
+  // One spare for every loop: the loops take turns with it.
+  std::lock_guard lock(spare_mutex_);
   if (spare_descriptor_ < 0) return false;
   ::close(spare_descriptor_);
-  const int waiting = ::accept4(acceptor_->native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+  const int waiting = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
   if (waiting >= 0) ::close(waiting);
   spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   return waiting >= 0;

@@ -80,11 +80,12 @@ class HttpServer {
   class Connection;
   friend class Connection;
 
-  void accept_next();
+  void wait_to_accept(std::size_t loop);
+  void accept_waiting(std::size_t loop);
   ServiceReply answer(const HttpRequest& request) const;
   // Out of descriptors: frees the spare one to take the oldest waiting connection and close
   // it. False when there was none to take or no spare.
-  bool shed_waiting_connection();
+  bool shed_waiting_connection(boost::asio::ip::tcp::acceptor& acceptor);
   bool admit(const std::string& peer);
   void release(const std::string& peer);
   std::string client_of(const std::string& peer, const std::string& forwarded_for) const;
@@ -99,14 +100,14 @@ class HttpServer {
   int connections_ = 0;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopped_{false};
-  std::size_t next_loop_ = 0;  // used by the accepting loop only
+  std::mutex spare_mutex_;
   int spare_descriptor_ = -1;  // kept open for shedding connections when none are left
 
   // Declared last, so that connections still queued in them go before the counts above.
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
   std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>
       keep_running_;
-  std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
+  std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> acceptors_;  // one on each loop
   boost::asio::thread_pool workers_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "service/store/store_transaction.h"
+#include <string>
+#include <vector>
 
 namespace codeswap {
 
@@ -23,10 +23,8 @@ StoredLimitBuckets::StoredLimitBuckets(ConnectionPool& pool, const Clock& clock,
 bool StoredLimitBuckets::in_transaction(StoreConnection* within,
                                         const std::function<bool(StoreConnection&)>& work) {
   if (within) return work(*within);
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  const bool result = work(*connection);
-  transaction.commit();
+  bool result = false;
+  pool_.write([&](StoreConnection& connection) { result = work(connection); });
   return result;
 }
 
@@ -80,6 +78,15 @@ bool StoredLimitBuckets::charge_all(std::initializer_list<Charge> charges,
   if (!any) return true;
   const std::int64_t now = clock_.now_seconds();
   return in_transaction(within, [&](StoreConnection& connection) {
+    // Each bucket is locked on its own, in one order, so charges of other keys go on meanwhile.
+    std::vector<std::string> locks;
+    for (const auto& charge : charges) {
+      if (limits_[charge.limit].limit > 0) {
+        locks.push_back(std::string("bucket ") + limits_[charge.limit].name + " " + charge.key);
+      }
+    }
+    std::sort(locks.begin(), locks.end());
+    for (const auto& name : locks) connection.lock_for_write(name);
     forget_refilled(connection, now);
     for (const auto& charge : charges) {
       if (!room(connection, charge.limit, charge.key, now)) return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The rate limits' buckets in the store, shared by every service instance on it. A bucket is
-// counted under the store's write lock, so two instances never both take its last event. As in
-// memory, a refilled bucket is forgotten and each limit keeps at most `max_keys` that are still
+// counted under a lock of its own in the store, so two instances never both take its last event. As
+// in memory, a refilled bucket is forgotten and each limit keeps at most `max_keys` that are still
 // counting: beyond that a new key is refused.
 
 #include <atomic>

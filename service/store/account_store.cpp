@@ -1,7 +1,6 @@
 #include "service/store/account_store.h"
 
 #include "service/secret_token.h"
-#include "service/store/store_transaction.h"
 #include "service/text/field_rules.h"
 
 namespace codeswap {
@@ -61,94 +60,99 @@ AccountStore::MailRecord AccountStore::record_validation_mail(
     const std::string& email, const std::string& client, std::int64_t now,
     std::int64_t interval_seconds, const std::string& token_hash, std::int64_t expires_at,
     const std::function<bool(StoreConnection&)>& within_limits) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
   MailRecord record;
-  std::optional<std::int64_t> user_id;
-  {
-    // Stores written before addresses were compared without case may hold several variants
-    // of one address: the oldest is the account, and a mail to any of them starts the interval.
-    auto query = connection->query(
-        "SELECT id, last_mail_at, "
-        "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE), blocked "
-        "FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
-    query.bind(1, email);
-    if (query.next()) {
-      if (query.int64(3) != 0) {
-        record.outcome = MailOutcome::Blocked;
-        return record;
+  pool_.write([&](StoreConnection& connection) {
+    record = MailRecord{};
+    connection.lock_for_write("address " + address_key(email));
+    std::optional<std::int64_t> user_id;
+    {
+      // Stores written before addresses were compared without case may hold several variants
+      // of one address: the oldest is the account, and a mail to any of them starts the
+      // interval.
+      auto query = connection.query(
+          "SELECT id, last_mail_at, "
+          "(SELECT MAX(last_mail_at) FROM users WHERE email = ?1 COLLATE NOCASE), blocked "
+          "FROM users WHERE email = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
+      query.bind(1, email);
+      if (query.next()) {
+        if (query.int64(3) != 0) {
+          record.outcome = MailOutcome::Blocked;
+          return;
+        }
+        if (now - query.int64(2) < interval_seconds) return;
+        user_id = query.int64(0);
+        record.previous_mail_at = query.int64(1);
       }
-      if (now - query.int64(2) < interval_seconds) return record;
-      user_id = query.int64(0);
-      record.previous_mail_at = query.int64(1);
     }
-  }
-  if (!within_limits(*connection)) {
-    record.outcome = MailOutcome::Limited;
-    return record;
-  }
-  const bool registered = !user_id;
-  if (registered) {
+    if (!within_limits(connection)) {
+      record.outcome = MailOutcome::Limited;
+      return;
+    }
+    const bool registered = !user_id;
+    if (registered) {
+      connection.lock_for_write("users");  // the next number
+      connection
+          .query(
+              "INSERT INTO users (id, email, created_at, last_mail_at) "
+              "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM users), ?1, ?2, ?2)")
+          .bind(1, email)
+          .bind(2, now)
+          .run();
+      auto query = connection.query("SELECT id FROM users WHERE email = ?1");
+      query.bind(1, email);
+      query.next();
+      user_id = query.int64(0);
+    } else {
+      connection.query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2")
+          .bind(1, now)
+          .bind(2, *user_id)
+          .run();
+    }
+    connection.query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
     connection
-        ->query(
-            "INSERT INTO users (id, email, created_at, last_mail_at) "
-            "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM users), ?1, ?2, ?2)")
-        .bind(1, email)
-        .bind(2, now)
-        .run();
-    auto query = connection->query("SELECT id FROM users WHERE email = ?1");
-    query.bind(1, email);
-    query.next();
-    user_id = query.int64(0);
-  } else {
-    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2")
-        .bind(1, now)
+        .query(
+            "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client, asked_at) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, token_hash)
         .bind(2, *user_id)
+        .bind(3, expires_at)
+        .bind(4, client)
+        .bind(5, now)
         .run();
-  }
-  connection->query("DELETE FROM validation_tokens WHERE expires_at <= ?1").bind(1, now).run();
-  connection
-      ->query(
-          "INSERT INTO validation_tokens (token_hash, user_id, expires_at, client, asked_at) "
-          "VALUES (?1, ?2, ?3, ?4, ?5)")
-      .bind(1, token_hash)
-      .bind(2, *user_id)
-      .bind(3, expires_at)
-      .bind(4, client)
-      .bind(5, now)
-      .run();
-  transaction.commit();
-  record.outcome = registered ? MailOutcome::Registered : MailOutcome::Resent;
-  record.user_id = *user_id;
-  record.mailed_at = now;
-  record.token_hash = token_hash;
+    record.outcome = registered ? MailOutcome::Registered : MailOutcome::Resent;
+    record.user_id = *user_id;
+    record.mailed_at = now;
+    record.token_hash = token_hash;
+  });
   return record;
 }
 
 void AccountStore::withdraw_validation_mail(const MailRecord& record) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+  // Each statement touches only what is still as recorded, so it needs no lock of its own.
+  pool_.write([&](StoreConnection& connection) { withdraw(connection, record); });
+}
+
+void AccountStore::withdraw(StoreConnection& connection, const MailRecord& record) {
+  connection.query("DELETE FROM validation_tokens WHERE token_hash = ?1")
       .bind(1, record.token_hash)
       .run();
   if (record.outcome == MailOutcome::Registered) {
     // Passes, codes and copies all need a validated account, so an unvalidated one without
     // links holds nothing else.
     connection
-        ->query(
+        .query(
             "DELETE FROM users WHERE id = ?1 AND validated = 0 AND last_mail_at = ?2 "
             "AND NOT EXISTS (SELECT 1 FROM validation_tokens WHERE user_id = ?1)")
         .bind(1, record.user_id)
         .bind(2, record.mailed_at)
         .run();
   } else {
-    connection->query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2 AND last_mail_at = ?3")
+    connection.query("UPDATE users SET last_mail_at = ?1 WHERE id = ?2 AND last_mail_at = ?3")
         .bind(1, record.previous_mail_at)
         .bind(2, record.user_id)
         .bind(3, record.mailed_at)
         .run();
   }
-  transaction.commit();
 }
 
 AccountStore::LinkView AccountStore::view_validation_link(const std::string& token_hash,
@@ -187,32 +191,32 @@ AccountStore::LinkView AccountStore::view_validation_link(const std::string& tok
 AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& token_hash,
                                                              std::int64_t now,
                                                              std::int64_t window_until) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
   LinkOutcome outcome;
-  std::int64_t expires_at = 0;
-  {
-    auto query = connection->query(
-        "SELECT user_id, expires_at, client FROM validation_tokens WHERE token_hash = ?1");
-    query.bind(1, token_hash);
-    if (!query.next()) return outcome;
-    outcome.user_id = query.int64(0);
-    expires_at = query.int64(1);
-    outcome.client = query.text(2);
-  }
-  connection->query("DELETE FROM validation_tokens WHERE token_hash = ?1")
-      .bind(1, token_hash)
-      .run();
-  if (expires_at <= now) {
-    outcome.kind = LinkOutcome::Kind::Expired;
-  } else {
-    outcome.kind = LinkOutcome::Kind::Validated;
-    connection->query("UPDATE users SET validated = 1 WHERE id = ?1")
-        .bind(1, outcome.user_id)
+  pool_.write([&](StoreConnection& connection) {
+    outcome = LinkOutcome{};
+    connection.lock_for_write("link " + token_hash);  // used up once, whoever presses
+    std::int64_t expires_at = 0;
+    {
+      auto query = connection.query(
+          "SELECT user_id, expires_at, client FROM validation_tokens WHERE token_hash = ?1");
+      query.bind(1, token_hash);
+      if (!query.next()) return;
+      outcome.user_id = query.int64(0);
+      expires_at = query.int64(1);
+      outcome.client = query.text(2);
+    }
+    connection.query("DELETE FROM validation_tokens WHERE token_hash = ?1")
+        .bind(1, token_hash)
         .run();
-    connection->query("DELETE FROM pass_windows WHERE open_until <= ?1").bind(1, now).run();
+    if (expires_at <= now) {
+      outcome.kind = LinkOutcome::Kind::Expired;
+      return;
+    }
+    outcome.kind = LinkOutcome::Kind::Validated;
+    connection.query("UPDATE users SET validated = 1 WHERE id = ?1").bind(1, outcome.user_id).run();
+    connection.query("DELETE FROM pass_windows WHERE open_until <= ?1").bind(1, now).run();
     connection
-        ->query(
+        .query(
             "INSERT INTO pass_windows (user_id, client, open_until, link_hash) "
             "VALUES (?1, ?2, ?3, ?4) "
             "ON CONFLICT (user_id) DO UPDATE SET client = excluded.client, "
@@ -222,8 +226,7 @@ AccountStore::LinkOutcome AccountStore::open_validation_link(const std::string& 
         .bind(3, window_until)
         .bind(4, token_hash)
         .run();
-  }
-  transaction.commit();
+  });
   return outcome;
 }
 
@@ -234,56 +237,69 @@ bool AccountStore::hand_out_pass(std::int64_t user_id, const std::string& client
     query.bind(1, user_id);
     return query.next() ? std::optional(std::pair(query.text(0), query.int64(1))) : std::nullopt;
   };
-  auto connection = pool_.acquire();
-  // Most asks find no window, or one for another client: those need no write lock.
-  const auto seen = window(*connection);
-  if (!seen || (seen->second > now && (seen->first.empty() || seen->first != client))) {
-    return false;
+  {
+    // Most asks find no window, or one for another client: those need no writer.
+    auto connection = pool_.acquire();
+    const auto seen = window(*connection);
+    if (!seen || (seen->second > now && (seen->first.empty() || seen->first != client))) {
+      return false;
+    }
   }
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  const auto open = window(*connection);  // again under the lock: another ask may have won
-  if (!open) return false;
-  const bool handed = open->second > now && !open->first.empty() && open->first == client;
-  if (open->second <= now) {
-    connection->query("DELETE FROM pass_windows WHERE user_id = ?1").bind(1, user_id).run();
-  }
-  if (handed) {
-    // Once only: without its client the window hands out nothing more.
-    connection->query("UPDATE pass_windows SET client = '' WHERE user_id = ?1")
-        .bind(1, user_id)
-        .run();
-    connection->query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
-        .bind(1, pass_hash)
-        .bind(2, user_id)
-        .bind(3, now)
-        .run();
-  }
-  transaction.commit();
+  bool handed = false;
+  pool_.write([&](StoreConnection& connection) {
+    connection.lock_for_write("pass window " + std::to_string(user_id));
+    const auto open = window(connection);  // again, for the writer: another ask may have won
+    handed = false;
+    if (!open) return;
+    handed = open->second > now && !open->first.empty() && open->first == client;
+    if (open->second <= now) {
+      connection.query("DELETE FROM pass_windows WHERE user_id = ?1").bind(1, user_id).run();
+    }
+    if (handed) {
+      // Once only: without its client the window hands out nothing more.
+      connection.query("UPDATE pass_windows SET client = '' WHERE user_id = ?1")
+          .bind(1, user_id)
+          .run();
+      connection.query("INSERT INTO passes (pass_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
+          .bind(1, pass_hash)
+          .bind(2, user_id)
+          .bind(3, now)
+          .run();
+    }
+  });
   return handed;
 }
 
 AccountStore::BlockResult AccountStore::set_blocked(const std::string& email, bool blocked) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  std::int64_t accounts = 0;
-  std::int64_t already = 0;
-  {
-    auto query = connection->query(
-        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN blocked = ?2 THEN 1 ELSE 0 END), 0) FROM users "
-        "WHERE email = ?1 COLLATE NOCASE");
-    query.bind(1, email).bind(2, std::int64_t{blocked ? 1 : 0});
-    query.next();
-    accounts = query.int64(0);
-    already = query.int64(1);
-  }
-  if (accounts == 0) return BlockResult::NoSuchAddress;
-  if (already == accounts) return BlockResult::AlreadySo;
-  connection->query("UPDATE users SET blocked = ?2 WHERE email = ?1 COLLATE NOCASE")
-      .bind(1, email)
-      .bind(2, std::int64_t{blocked ? 1 : 0})
-      .run();
-  transaction.commit();
-  return BlockResult::Changed;
+  BlockResult result = BlockResult::NoSuchAddress;
+  pool_.write([&](StoreConnection& connection) {
+    connection.lock_for_write("address " + address_key(email));
+    std::int64_t accounts = 0;
+    std::int64_t already = 0;
+    {
+      auto query = connection.query(
+          "SELECT COUNT(*), COALESCE(SUM(CASE WHEN blocked = ?2 THEN 1 ELSE 0 END), 0) FROM "
+          "users WHERE email = ?1 COLLATE NOCASE");
+      query.bind(1, email).bind(2, std::int64_t{blocked ? 1 : 0});
+      query.next();
+      accounts = query.int64(0);
+      already = query.int64(1);
+    }
+    if (accounts == 0) {
+      result = BlockResult::NoSuchAddress;
+      return;
+    }
+    if (already == accounts) {
+      result = BlockResult::AlreadySo;
+      return;
+    }
+    connection.query("UPDATE users SET blocked = ?2 WHERE email = ?1 COLLATE NOCASE")
+        .bind(1, email)
+        .bind(2, std::int64_t{blocked ? 1 : 0})
+        .run();
+    result = BlockResult::Changed;
+  });
+  return result;
 }
 
 }  // namespace codeswap

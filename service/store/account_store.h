@@ -109,6 +109,8 @@ class AccountStore {
   BlockResult set_blocked(const std::string& email, bool blocked);
 
  private:
+  static void withdraw(StoreConnection& connection, const MailRecord& record);
+
   ConnectionPool& pool_;
   std::shared_mutex players_mutex_;  // every ask reads, a new player writes
   // Address key, '\n', the pass's fingerprint: the player's id.

@@ -4,8 +4,6 @@
 #include <map>
 #include <set>
 
-#include "service/store/store_transaction.h"
-
 namespace codeswap {
 
 namespace {
@@ -95,45 +93,46 @@ CatalogueChanges compare(const std::map<std::int64_t, StoredGame>& before,
 }  // namespace
 
 CatalogueChanges CatalogueStore::replace(const std::vector<CatalogueEntry>& entries) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  const CatalogueChanges changes =
-      compare(stored_games(*connection), stored_promotions(*connection), entries);
-  connection->query("UPDATE games SET position = NULL").run();
-  connection->query("DELETE FROM promotions").run();
-  std::int64_t position = 0;
-  for (const auto& entry : entries) {
-    if (entry.id == 0) {
-      connection
-          ->query("INSERT INTO promotions (position, name, keytype, url) VALUES (?1, ?2, ?3, ?4)")
-          .bind(1, position)
-          .bind(2, entry.name)
-          .bind(3, entry.keytype)
-          .bind(4, entry.url)
-          .run();
-    } else {
-      connection
-          ->query(
-              "INSERT INTO games (id, name, keytype, url, noreciprocal, nouniversal, position) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET "
-              "name = excluded.name, keytype = excluded.keytype, url = excluded.url, "
-              "noreciprocal = excluded.noreciprocal, nouniversal = excluded.nouniversal, "
-              "position = excluded.position")
-          .bind(1, entry.id)
-          .bind(2, entry.name)
-          .bind(3, entry.keytype)
-          .bind(4, entry.url)
-          .bind(5, entry.noreciprocal)
-          .bind(6, entry.nouniversal)
-          .bind(7, position)
-          .run();
+  CatalogueChanges changes;
+  std::string change;
+  pool_.write([&](StoreConnection& connection) {
+    connection.lock_for_write("catalogue");
+    changes = compare(stored_games(connection), stored_promotions(connection), entries);
+    connection.query("UPDATE games SET position = NULL").run();
+    connection.query("DELETE FROM promotions").run();
+    std::int64_t position = 0;
+    for (const auto& entry : entries) {
+      if (entry.id == 0) {
+        connection
+            .query("INSERT INTO promotions (position, name, keytype, url) VALUES (?1, ?2, ?3, ?4)")
+            .bind(1, position)
+            .bind(2, entry.name)
+            .bind(3, entry.keytype)
+            .bind(4, entry.url)
+            .run();
+      } else {
+        connection
+            .query(
+                "INSERT INTO games (id, name, keytype, url, noreciprocal, nouniversal, position) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET "
+                "name = excluded.name, keytype = excluded.keytype, url = excluded.url, "
+                "noreciprocal = excluded.noreciprocal, nouniversal = excluded.nouniversal, "
+                "position = excluded.position")
+            .bind(1, entry.id)
+            .bind(2, entry.name)
+            .bind(3, entry.keytype)
+            .bind(4, entry.url)
+            .bind(5, entry.noreciprocal)
+            .bind(6, entry.nouniversal)
+            .bind(7, position)
+            .run();
+      }
+      ++position;
     }
-    ++position;
-  }
-  const std::string change = pool_.announce_change(*connection);
-  transaction.commit();
+    change = pool_.announce_change(connection);
+  });
   counts_changed();
-  pool_.settle_change(change, *connection);
+  pool_.settle_change(change);
   return changes;
 }
 

@@ -76,7 +76,7 @@ const CodeStore::KeptRows& CodeStore::top_rows(std::int64_t game_id, int limit, 
   pool_.catch_up();
   // The versions are read before the rows, so rows read while a post or a catalogue change
   // commits are never kept under the newer version.
-  const std::uint64_t version = version_.load();
+  const std::uint64_t version = rows_version(game_id);
   const std::uint64_t catalogue_version = catalogue_.version();
   const bool keep = pool_.kept_is_current();
   const auto current = [&](const KeptList& list) {
@@ -139,9 +139,9 @@ CodeStore::KeptList CodeStore::shared_top_rows(
 const std::vector<std::int64_t>& CodeStore::copiers_of_own_code(std::int64_t game_id,
                                                                 std::int64_t user_id) {
   pool_.catch_up();
-  const std::uint64_t version = copies_version_.load();
-  const bool keep = pool_.kept_is_current();
   const auto key = std::pair(game_id, user_id);
+  const std::uint64_t version = copiers_version(key);
+  const bool keep = pool_.kept_is_current();
   if (const KeptCopiers* mine = thread_copiers_.find(key); keep && mine && mine->first == version) {
     return *mine->second;
   }
@@ -234,61 +234,80 @@ std::optional<std::vector<CodeStore::ListedCode>> CodeStore::public_codes(std::i
 CodeStore::PostOutcome CodeStore::post(std::int64_t user_id, std::int64_t game_id,
                                        const std::string& code, bool repost, std::int64_t now,
                                        std::int64_t cooldown_seconds) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  {
-    auto query = connection->query("SELECT blocked FROM users WHERE id = ?1");
-    query.bind(1, user_id);
-    if (query.next() && query.int64(0) != 0) return {PostResult::Blocked, 0};
-  }
-  if (!CatalogueStore::find_listed_game(*connection, game_id)) return {};
-  const auto own = code_of_player(*connection, game_id, user_id);
-  const auto same = code_by_text(*connection, game_id, code);
-
   PostOutcome outcome;
-  if (same && (!own || same->id != own->id)) {
-    // Somebody already posted this code for the game.
-    return {PostResult::Exists, same->id};
-  }
-  if (!own) {
-    connection->query(kInsertCode)
-        .bind(1, game_id)
-        .bind(2, user_id)
-        .bind(3, code)
-        .bind(4, now)
-        .bind(5, next_list_order(*connection))
-        .run();
-    outcome = {PostResult::Inserted, code_of_player(*connection, game_id, user_id)->id};
-    const std::string change = pool_.announce_change(*connection);
-    transaction.commit();
-    ++version_;
-    catalogue_.counts_changed();
-    pool_.settle_change(change, *connection);
-    return outcome;
-  } else {
-    const bool to_top = repost && now - own->submitted_at >= cooldown_seconds;
-    const bool changed = own->code != code;
-    if (!to_top && !changed) return {PostResult::Exists, own->id};
-    if (to_top) {
+  bool inserted = false;
+  std::string change;
+  pool_.write([&](StoreConnection& connection) {
+    // Where writers run side by side, the player's code and the text for the game are locked
+    // before they are read; the numbers a code takes when it is new or goes to the top, which
+    // only one writer at a time may draw, only once it is known that they are needed.
+    const std::string game = std::to_string(game_id);
+    connection.lock_for_write("code " + game + " " + std::to_string(user_id));
+    connection.lock_for_write("code text " + game + " " + code);
+    {
+      auto query = connection.query("SELECT blocked FROM users WHERE id = ?1");
+      query.bind(1, user_id);
+      if (query.next() && query.int64(0) != 0) {
+        outcome = {PostResult::Blocked, 0};
+        return;
+      }
+    }
+    if (!CatalogueStore::find_listed_game(connection, game_id)) {
+      outcome = {};
+      return;
+    }
+    const auto own = code_of_player(connection, game_id, user_id);
+    const auto same = code_by_text(connection, game_id, code);
+    if (same && (!own || same->id != own->id)) {
+      // Somebody already posted this code for the game.
+      outcome = {PostResult::Exists, same->id};
+      return;
+    }
+    const bool to_top = own && repost && now - own->submitted_at >= cooldown_seconds;
+    const bool changed = own && own->code != code;
+    if (own && !to_top && !changed) {
+      outcome = {PostResult::Exists, own->id};
+      return;
+    }
+    if (!own) {
+      connection.lock_for_write("codes");
+      connection.query(kInsertCode)
+          .bind(1, game_id)
+          .bind(2, user_id)
+          .bind(3, code)
+          .bind(4, now)
+          .bind(5, next_list_order(connection))
+          .run();
+      outcome = {PostResult::Inserted, code_of_player(connection, game_id, user_id)->id};
+      inserted = true;
+    } else if (to_top) {
+      connection.lock_for_write("codes");
       connection
-          ->query("UPDATE codes SET code = ?1, submitted_at = ?2, list_order = ?3 WHERE id = ?4")
+          .query("UPDATE codes SET code = ?1, submitted_at = ?2, list_order = ?3 WHERE id = ?4")
           .bind(1, code)
           .bind(2, now)
-          .bind(3, next_list_order(*connection))
+          .bind(3, next_list_order(connection))
           .bind(4, own->id)
           .run();
+      outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
     } else {
-      connection->query("UPDATE codes SET code = ?1 WHERE id = ?2")
+      connection.query("UPDATE codes SET code = ?1 WHERE id = ?2")
           .bind(1, code)
           .bind(2, own->id)
           .run();
+      outcome = {PostResult::Updated, own->id};
     }
-    outcome = {changed ? PostResult::Updated : PostResult::Resubmitted, own->id};
+    change = pool_.announce_change(connection);
+  });
+  const bool changed = outcome.result == PostResult::Inserted ||
+                       outcome.result == PostResult::Updated ||
+                       outcome.result == PostResult::Resubmitted;
+  if (changed) {
+    rows_changed(game_id);
+    copiers_changed({game_id, user_id});
+    if (inserted) catalogue_.counts_changed();
+    pool_.settle_change(change);
   }
-  const std::string change = pool_.announce_change(*connection);
-  transaction.commit();
-  ++version_;
-  pool_.settle_change(change, *connection);
   return outcome;
 }
 
@@ -296,43 +315,45 @@ CodeStore::DemoPlacement CodeStore::place_demo_codes(const std::vector<DemoCode>
                                                      std::int64_t now) {
   DemoPlacement placement;
   if (codes.empty()) return placement;
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  std::unordered_map<std::string, std::int64_t> players;
-  for (const auto& demo : codes) {
-    auto [player, added] = players.try_emplace(demo.player, 0);
-    if (added) player->second = demo_player_id(*connection, demo.player, now);
-    const std::int64_t user_id = player->second;
+  std::string change;
+  pool_.write([&](StoreConnection& connection) {
+    placement = DemoPlacement{};
+    connection.lock_for_write("users");
+    connection.lock_for_write("codes");
+    std::unordered_map<std::string, std::int64_t> players;
+    for (const auto& demo : codes) {
+      auto [player, added] = players.try_emplace(demo.player, 0);
+      if (added) player->second = demo_player_id(connection, demo.player, now);
+      const std::int64_t user_id = player->second;
 
-    if (const auto same = code_by_text(*connection, demo.game_id, demo.code)) {
-      if (same->user_id != user_id) placement.skipped.push_back(demo);
-      continue;
-    }
-    if (const auto own = code_of_player(*connection, demo.game_id, user_id)) {
-      connection->query("UPDATE codes SET code = ?1 WHERE id = ?2")
-          .bind(1, demo.code)
-          .bind(2, own->id)
+      if (const auto same = code_by_text(connection, demo.game_id, demo.code)) {
+        if (same->user_id != user_id) placement.skipped.push_back(demo);
+        continue;
+      }
+      if (const auto own = code_of_player(connection, demo.game_id, user_id)) {
+        connection.query("UPDATE codes SET code = ?1 WHERE id = ?2")
+            .bind(1, demo.code)
+            .bind(2, own->id)
+            .run();
+        ++placement.replaced;
+        continue;
+      }
+      connection.query(kInsertCode)
+          .bind(1, demo.game_id)
+          .bind(2, user_id)
+          .bind(3, demo.code)
+          .bind(4, now)
+          .bind(5, next_list_order(connection))
           .run();
-      ++placement.replaced;
-      continue;
+      ++placement.placed;
     }
-    connection->query(kInsertCode)
-        .bind(1, demo.game_id)
-        .bind(2, user_id)
-        .bind(3, demo.code)
-        .bind(4, now)
-        .bind(5, next_list_order(*connection))
-        .run();
-    ++placement.placed;
-  }
-  const bool changed = placement.placed + placement.replaced > 0;
-  const std::string change = changed ? pool_.announce_change(*connection) : std::string();
-  transaction.commit();
-  if (changed) {
+    if (placement.placed + placement.replaced > 0) change = pool_.announce_change(connection);
+  });
+  if (placement.placed + placement.replaced > 0) {
     ++version_;
     catalogue_.counts_changed();
   }
-  pool_.settle_change(change, *connection);
+  pool_.settle_change(change);
   return placement;
 }
 
@@ -356,56 +377,65 @@ std::optional<std::vector<CodeStore::StoredCode>> CodeStore::stored_codes(std::i
 }
 
 std::optional<CodeStore::RemovedCode> CodeStore::remove(std::int64_t code_id, std::int64_t now) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  RemovedCode removed;
-  {
-    auto query = connection->query(
-        "SELECT game_id, (SELECT COUNT(*) FROM copies WHERE code_id = ?1) FROM codes "
-        "WHERE id = ?1");
-    query.bind(1, code_id);
-    if (!query.next()) return std::nullopt;
-    removed = {query.int64(0), query.int64(1)};
-  }
-  connection->query("DELETE FROM copies WHERE code_id = ?1").bind(1, code_id).run();
-  connection->query("DELETE FROM codes WHERE id = ?1").bind(1, code_id).run();
-  connection->query("INSERT INTO removed_codes (id, game_id, removed_at) VALUES (?1, ?2, ?3)")
-      .bind(1, code_id)
-      .bind(2, removed.game_id)
-      .bind(3, now)
-      .run();
-  const std::string change = pool_.announce_change(*connection);
-  transaction.commit();
-  ++version_;
-  ++copies_version_;
+  std::optional<RemovedCode> removed;
+  std::int64_t owner = 0;
+  std::string change;
+  pool_.write([&](StoreConnection& connection) {
+    removed.reset();
+    connection.lock_for_write("codes");
+    {
+      auto query = connection.query(
+          "SELECT game_id, user_id, (SELECT COUNT(*) FROM copies WHERE code_id = ?1) FROM codes "
+          "WHERE id = ?1");
+      query.bind(1, code_id);
+      if (!query.next()) return;
+      removed = RemovedCode{query.int64(0), query.int64(2)};
+      owner = query.int64(1);
+    }
+    connection.query("DELETE FROM copies WHERE code_id = ?1").bind(1, code_id).run();
+    connection.query("DELETE FROM codes WHERE id = ?1").bind(1, code_id).run();
+    connection.query("INSERT INTO removed_codes (id, game_id, removed_at) VALUES (?1, ?2, ?3)")
+        .bind(1, code_id)
+        .bind(2, removed->game_id)
+        .bind(3, now)
+        .run();
+    change = pool_.announce_change(connection);
+  });
+  if (!removed) return std::nullopt;
+  rows_changed(removed->game_id);
+  copiers_changed({removed->game_id, owner});
   catalogue_.counts_changed();
-  pool_.settle_change(change, *connection);
+  pool_.settle_change(change);
   return removed;
 }
 
 CodeStore::CopyResult CodeStore::record_copy(std::int64_t copier_id, std::int64_t game_id,
                                              std::int64_t code_id, std::int64_t now) {
-  auto connection = pool_.acquire();
-  StoreTransaction transaction(*connection, TransactionKind::Write);
-  {
-    auto query = connection->query(
-        "SELECT 1 FROM codes c JOIN games g ON g.id = c.game_id "
-        "WHERE c.id = ?1 AND c.game_id = ?2 AND g.position IS NOT NULL");
-    query.bind(1, code_id).bind(2, game_id);
-    if (!query.next()) return CopyResult::NoCode;
-  }
-  connection
-      ->query(
-          "INSERT INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3) "
-          "ON CONFLICT DO NOTHING")
-      .bind(1, copier_id)
-      .bind(2, code_id)
-      .bind(3, now)
-      .run();
-  const std::string change = pool_.announce_change(*connection);
-  transaction.commit();
-  ++copies_version_;
-  pool_.settle_change(change, *connection);
+  std::optional<std::int64_t> owner;
+  std::string change;
+  // Conflict-safe on its own: a copy recorded twice is one row.
+  pool_.write([&](StoreConnection& connection) {
+    {
+      auto query = connection.query(
+          "SELECT c.user_id FROM codes c JOIN games g ON g.id = c.game_id "
+          "WHERE c.id = ?1 AND c.game_id = ?2 AND g.position IS NOT NULL");
+      query.bind(1, code_id).bind(2, game_id);
+      owner = query.next() ? std::optional(query.int64(0)) : std::nullopt;
+      if (!owner) return;
+    }
+    connection
+        .query(
+            "INSERT INTO copies (copier_id, code_id, copied_at) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT DO NOTHING")
+        .bind(1, copier_id)
+        .bind(2, code_id)
+        .bind(3, now)
+        .run();
+    change = pool_.announce_change(connection);
+  });
+  if (!owner) return CopyResult::NoCode;
+  copiers_changed({game_id, *owner});
+  pool_.settle_change(change);
   return CopyResult::Recorded;
 }
 

@@ -113,6 +113,11 @@ class CodeStore {
     ++copies_version_;
   }
 
+  // What one player's list depends on is kept apart from the others': a post moves on the
+  // version of its game's rows only, a copy that of who copied the one code. Versions are
+  // kept in stripes, so a lookup costs two loads and no lock.
+  static constexpr std::size_t kVersionStripes = 4096;
+
   // Records, once, that the player copied this code of this game.
   CopyResult record_copy(std::int64_t copier_id, std::int64_t game_id, std::int64_t code_id,
                          std::int64_t now);
@@ -154,11 +159,27 @@ class CodeStore {
   Copiers shared_copiers(std::pair<std::int64_t, std::int64_t> key, std::uint64_t version,
                          bool keep);
 
+  using GamePlayer = std::pair<std::int64_t, std::int64_t>;
+  static std::size_t stripe_of(std::int64_t game_id) {
+    return static_cast<std::size_t>(game_id) % kVersionStripes;
+  }
+  static std::size_t stripe_of(const GamePlayer& key) { return PairHash{}(key) % kVersionStripes; }
+  std::uint64_t rows_version(std::int64_t game_id) const {
+    return version_.load() + game_versions_[stripe_of(game_id)].load();
+  }
+  std::uint64_t copiers_version(const GamePlayer& key) const {
+    return copies_version_.load() + copier_versions_[stripe_of(key)].load();
+  }
+  void rows_changed(std::int64_t game_id) { ++game_versions_[stripe_of(game_id)]; }
+  void copiers_changed(const GamePlayer& key) { ++copier_versions_[stripe_of(key)]; }
+
   ConnectionPool& pool_;
   CatalogueStore& catalogue_;
-  std::atomic<std::uint64_t> version_{1};         // moves on with every committed change to a code
-  std::atomic<std::uint64_t> copies_version_{1};  // moves on with every recorded copy
-  std::shared_mutex kept_mutex_;                  // every list reads, only a change writes
+  std::atomic<std::uint64_t> version_{1};         // every game's rows: a change made elsewhere
+  std::atomic<std::uint64_t> copies_version_{1};  // everyone's copiers: a change made elsewhere
+  std::array<std::atomic<std::uint64_t>, kVersionStripes> game_versions_{};
+  std::array<std::atomic<std::uint64_t>, kVersionStripes> copier_versions_{};
+  std::shared_mutex kept_mutex_;  // every list reads, only a change writes
   std::unordered_map<std::int64_t, KeptList> kept_;
   std::map<std::pair<std::int64_t, std::int64_t>, KeptCopiers>
       kept_copiers_;  // game and player: who copied the player's code

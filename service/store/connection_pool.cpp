@@ -1,5 +1,7 @@
 #include "service/store/connection_pool.h"
 
+#include "service/store/store_transaction.h"
+
 namespace codeswap {
 
 ConnectionPool::ConnectionPool(std::unique_ptr<StoreConnection> first, Opener open,
@@ -47,8 +49,18 @@ std::string ConnectionPool::announce_change(StoreConnection& connection) {
   return change;
 }
 
-void ConnectionPool::settle_change(const std::string& change, StoreConnection& connection) {
-  if (changes && !change.empty()) changes->wait_until_heard(change, connection);
+void ConnectionPool::write(const StoreWriter::Work& work) {
+  if (writer) return writer->run(work);
+  auto connection = acquire();
+  StoreTransaction transaction(*connection, TransactionKind::Write);
+  work(*connection);
+  transaction.commit();
+}
+
+void ConnectionPool::settle_change(const std::string& change) {
+  if (!changes || change.empty()) return;
+  auto connection = acquire();
+  changes->wait_until_heard(change, *connection);
 }
 
 }  // namespace codeswap

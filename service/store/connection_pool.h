@@ -13,6 +13,7 @@
 
 #include "service/store/change_feed.h"
 #include "service/store/store_connection.h"
+#include "service/store/store_writer.h"
 
 namespace codeswap {
 
@@ -43,12 +44,17 @@ class ConnectionPool {
   // Throws StoreError when a new connection cannot be opened.
   Lease acquire();
 
+  // Runs `work` in a write transaction and returns once it has committed; a `work` that changes
+  // nothing may simply return. With a writer (SQLite), every write goes to it; otherwise on a
+  // connection of the pool.
+  void write(const StoreWriter::Work& work);
+
   // Inside a write transaction that changed what instances keep: announces the change to the
   // other instances on the store, if any, and answers its name for settle_change.
   std::string announce_change(StoreConnection& connection);
   // After that transaction's commit: returns once the other instances have heard of it, so
   // that the answer to this request is never newer than what they list.
-  void settle_change(const std::string& change, StoreConnection& connection);
+  void settle_change(const std::string& change);
   // Before what is kept is served: makes sure it has heard of changes made elsewhere.
   void catch_up() {
     if (changes) changes->catch_up();
@@ -62,6 +68,8 @@ class ConnectionPool {
   std::string location;
   // Set when the service keeps rows and other processes may change the store.
   ChangeFeed* changes = nullptr;
+  // Set where writes go to one writer of their own.
+  std::unique_ptr<StoreWriter> writer;
 
  private:
   void give_back(std::unique_ptr<StoreConnection> connection);

@@ -76,12 +76,22 @@ class StoreConnection {
   // Runs fixed statements without parameters (schema, settings).
   virtual void execute(const char* sql) = 0;
 
-  // Writers are serialised: a write transaction holds the store's write lock from its start,
-  // so two writers never both read and then collide.
+  // Write transactions come through ConnectionPool::write. Where they run one at a time (one
+  // SQLite writer) nothing more is needed; where they run side by side (PostgreSQL), each takes
+  // lock_for_write for what it is about to read and change.
   virtual void begin(TransactionKind kind) = 0;
   virtual void commit() = 0;
   // Never throws: the transaction may be gone already.
   virtual void rollback() noexcept = 0;
+  // Inside a write transaction: waits until no other write transaction holds the lock of this
+  // name, and holds it until this one ends. Locks are taken in the order address, link, pass
+  // window, bucket, users, catalogue, a player's code, a code's text, codes, so that two
+  // writers never wait on each other.
+  // True where writers run side by side: what was read before the lock must be read again.
+  virtual bool lock_for_write(const std::string& name) {
+    (void)name;
+    return false;
+  }
   // Inside a write transaction that changed codes, copies or the catalogue: tells every other
   // service instance on the store, once the transaction commits, that what it keeps is out of
   // date. Nothing to do where one process owns the store.

@@ -29,16 +29,30 @@ std::string row_html(const CatalogueEntry& entry) {
 
 }  // namespace
 
+CatalogueRows catalogue_rows(const std::vector<CatalogueEntry>& rows) {
+  CatalogueRows written;
+  written.empty_catalogue = rows.empty();
+  for (const auto& entry : rows) {
+    written.html.push_back(row_html(entry));
+    written.folded_names.push_back(search_fold(entry.name));
+  }
+  return written;
+}
+
 std::string catalogue_page(const std::vector<CatalogueEntry>& rows, std::string_view query) {
+  return catalogue_page(catalogue_rows(rows), query);
+}
+
+std::string catalogue_page(const CatalogueRows& rows, std::string_view query) {
   // The script ignores spaces around what was typed, so the service does too.
   while (!query.empty() && query.front() == ' ') query.remove_prefix(1);
   while (!query.empty() && query.back() == ' ') query.remove_suffix(1);
   const std::string wanted = search_fold(query);
   const std::string shown_query = html_escape(query);
   std::string list;
-  for (const auto& entry : rows) {
-    if (!wanted.empty() && search_fold(entry.name).find(wanted) == std::string::npos) continue;
-    list += row_html(entry);
+  for (std::size_t i = 0; i < rows.html.size(); ++i) {
+    if (!wanted.empty() && rows.folded_names[i].find(wanted) == std::string::npos) continue;
+    list += rows.html[i];
   }
 
   std::string content =
@@ -56,8 +70,8 @@ std::string catalogue_page(const std::vector<CatalogueEntry>& rows, std::string_
   if (!wanted.empty()) content += " data-query=\"" + shown_query + "\"";
   content += ">\n" + list + "</ul>\n<p class=\"empty\" id=\"no-match\"";
   if (!list.empty()) content += " hidden";
-  content +=
-      rows.empty() ? ">No games are listed yet.</p>\n" : ">No game matches your search.</p>\n";
+  content += rows.empty_catalogue ? ">No games are listed yet.</p>\n"
+                                  : ">No game matches your search.</p>\n";
   return page_frame("All games", content, PageScript::Linked);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/sha1.h"
+#include "service/http/kept_reply.h"
 
 namespace codeswap {
 
@@ -16,26 +17,6 @@ const std::string* field(const ServiceReply& reply, std::string_view name) {
   const auto it = std::find_if(reply.headers.begin(), reply.headers.end(),
                                [&](const auto& header) { return header.first == name; });
   return it == reply.headers.end() ? nullptr : &it->second;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// If-None-Match compares weakly: W/"x" names the same page as "x".
-bool names_tag(std::string_view if_none_match, std::string_view etag) {
-  while (!if_none_match.empty()) {
-    const auto comma = if_none_match.find(',');
-    std::string_view tag = trimmed(if_none_match.substr(0, comma));
-    if_none_match =
-        comma == std::string_view::npos ? std::string_view() : if_none_match.substr(comma + 1);
-    if (tag == "*") return true;
-    if (tag.substr(0, 2) == "W/") tag.remove_prefix(2);
-    if (tag == etag) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -62,7 +43,7 @@ ServiceReply web_reply(int status, std::string_view content_type, std::string bo
 
 ServiceReply conditional_reply(ServiceReply reply, std::string_view if_none_match) {
   const std::string* etag = field(reply, "ETag");
-  if (reply.status != 200 || !etag || !names_tag(if_none_match, *etag)) return reply;
+  if (reply.status != 200 || !etag || !names_entity_tag(if_none_match, *etag)) return reply;
   reply.status = 304;
   reply.body.clear();
   return reply;

@@ -106,16 +106,21 @@ TEST_F(DescriptorLimits, PastTheCapNewConnectionsAreClosedAndHeldOnesServed) {
     held.push_back(
         std::make_unique<RawClient>(service_port, "127.0.9." + std::to_string(1 + i / 50)));
   }
-  // Connections are taken in order, so the first `cap` are held and the rest shut at once.
+  // The loops accept on sockets of their own, in no order between them: `cap` of the
+  // connections are held and the rest shut at once.
+  std::vector<std::unique_ptr<RawClient>> kept;
   for (std::size_t i = 0; i < held.size(); ++i) {
-    if (static_cast<long>(i) < cap) {
-      ASSERT_TRUE(served(*held[i], kHealth, 200)) << "held connection " << i;
+    if (served(*held[i], kHealth, 200)) {
+      kept.push_back(std::move(held[i]));
     } else {
       ASSERT_TRUE(held[i]->closed_by_peer(std::chrono::seconds(5))) << "connection " << i;
     }
   }
-  for (long i = 0; i < cap; ++i) ASSERT_TRUE(served(*held[i], get_list_request(), 200)) << i;
-  held.erase(held.begin() + cap, held.end());
+  EXPECT_EQ(static_cast<long>(kept.size()), cap);
+  held = std::move(kept);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    ASSERT_TRUE(served(*held[i], get_list_request(), 200)) << i;
+  }
   held.pop_back();
   // The freed place goes to the next to come, once the service has seen the close.
   bool answered = false;

@@ -194,7 +194,13 @@ TEST_F(HttpConnections, ConnectionsInAllAreCapped) {
 TEST_F(HttpConnections, ConnectionsPerClientAddressAreCapped) {
   restart([](ServiceConfig& c) { c.max_connections_per_client = 4; });
   std::vector<std::unique_ptr<RawClient>> held;
-  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(port, "127.0.2.9"));
+  // Each answered once, so that all four are taken in before the fifth: the loops accept on
+  // sockets of their own, in no order between them.
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<RawClient>(port, "127.0.2.9"));
+    ASSERT_TRUE(held.back()->send(kHealth));
+    ASSERT_EQ(held.back()->read_replies(1).size(), 1u);
+  }
   RawClient extra(port, "127.0.2.9");
   EXPECT_TRUE(extra.closed_by_peer(5s));
   // The held ones and other addresses are still served.

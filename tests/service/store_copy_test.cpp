@@ -63,6 +63,8 @@ TEST_F(StoreCopying, TheCopyOnPostgresAnswersByteForByteAsTheSqliteStoreDid) {
   start();
   EXPECT_EQ(replies(players), before);
   EXPECT_EQ(count("SELECT COUNT(*) FROM copies"), 2);
+  // The copies come with the index who copied a code is found through.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'copies_code'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM validation_tokens"), 1);
   EXPECT_NE(get(opened).body.find("Address confirmed"), std::string::npos);
   EXPECT_NE(get(link_target(outbox().back())).body.find("The mail was asked for on 2023-11-14 at "),

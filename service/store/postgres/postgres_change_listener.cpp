@@ -43,11 +43,15 @@ struct Listening {
   void answer(const std::function<void()>& changed) {
     if (to_answer.empty()) return;
     changed();
+    // Every change heard in one statement: under many writes, one round trip for them all.
     pqxx::nontransaction tell(connection);
+    std::string changes;
     for (const auto& change : to_answer) {
-      tell.exec("SELECT pg_notify('" + std::string(kHeardChannel) + "', " + tell.quote(change) +
-                " || ' ' || pg_backend_pid())");
+      changes += (changes.empty() ? "" : ", ") + tell.quote(change);
     }
+    tell.exec("SELECT pg_notify('" + std::string(kHeardChannel) +
+              "', change || ' ' || pg_backend_pid()) FROM unnest(ARRAY[" + changes +
+              "]::text[]) AS change");
     to_answer.clear();
   }
   pqxx::connection connection;

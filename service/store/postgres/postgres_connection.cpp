@@ -9,8 +9,9 @@ namespace codeswap {
 
 namespace {
 
-// Shared by every instance on the database: the key of the write lock.
-constexpr const char* kTakeWriteLock = "SELECT pg_advisory_xact_lock(7303105)";
+// Write locks by name, shared by every instance on the database; the first key keeps them
+// apart from other users of advisory locks.
+constexpr const char* kTakeWriteLock = "SELECT pg_advisory_xact_lock(7303105, hashtext(?1))";
 
 // libpqxx reports failures with its own exceptions; the service knows only StoreError.
 template <typename Work>
@@ -81,8 +82,8 @@ void PostgresConnection::execute(const char* sql) {
 
 void PostgresConnection::begin(TransactionKind kind) {
   guarded([&] {
+    (void)kind;  // writers lock what they change themselves
     transaction_ = std::make_unique<pqxx::work>(connection_);
-    if (kind == TransactionKind::Write) transaction_->exec(kTakeWriteLock);
   });
 }
 
@@ -100,6 +101,11 @@ void PostgresConnection::rollback() noexcept {
     // Lost with its connection; nothing is left to roll back.
   }
   transaction_.reset();
+}
+
+bool PostgresConnection::lock_for_write(const std::string& name) {
+  query(kTakeWriteLock).bind(1, name).run();
+  return true;
 }
 
 void PostgresConnection::announce_change(const std::string& change) {

@@ -23,12 +23,13 @@ class PostgresConnection : public StoreConnection {
   ~PostgresConnection() override;
 
   void execute(const char* sql) override;
-  // A write transaction first takes the store's write lock, which every service instance on
-  // the database shares, so writers queue as they do on SQLite.
+  // Write transactions run side by side: each locks what it changes (lock_for_write), with
+  // locks every service instance on the database shares.
   void begin(TransactionKind kind) override;
   void commit() override;
   void rollback() noexcept override;
   bool usable() const override;
+  bool lock_for_write(const std::string& name) override;
   void announce_change(const std::string& change) override;
 
   // Runs a prepared statement in the open transaction, or on its own.

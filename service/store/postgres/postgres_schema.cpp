@@ -99,7 +99,9 @@ CREATE TABLE removed_codes (
   removed_at BIGINT NOT NULL
 );
 )sql",
-    "SELECT 1;",
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
     "SELECT 1;",
     R"sql(
 ALTER TABLE validation_tokens ADD COLUMN asked_at BIGINT NOT NULL DEFAULT 0;
@@ -119,6 +121,7 @@ int postgres_schema_version(StoreConnection& connection) {
 
 void apply_postgres_schema(StoreConnection& connection) {
   StoreTransaction transaction(connection, TransactionKind::Write);
+  connection.lock_for_write("schema");  // instances that start together step it once
   connection.execute("CREATE TABLE IF NOT EXISTS store_version (version INTEGER NOT NULL)");
   const int version = postgres_schema_version(connection);
   if (version > kStoreSchemaVersion) {

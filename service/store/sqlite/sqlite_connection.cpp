@@ -5,8 +5,12 @@
 namespace codeswap {
 
 namespace {
-constexpr int kBusyTimeoutMs = 10000;
-}
+// A log restarted after a checkpoint is cut back to this size.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=16777216";
+// Each of the service's connections caches pages of its own; at SQLite's default of 2 MiB each
+// they add up with every request thread.
+constexpr const char* kPageCacheSize = "PRAGMA cache_size=-512";
+}  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path) {
   const int result =
@@ -22,7 +26,9 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   try {
     execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA synchronous=FULL");
+    execute(kLogSizeLimit);
+    execute(kPageCacheSize);
     execute("PRAGMA foreign_keys=ON");
   } catch (...) {
     sqlite3_close(db_);

@@ -14,7 +14,10 @@ namespace codeswap {
 
 class SqliteConnection : public StoreConnection {
  public:
-  // Opens (creating if needed) the database file, in WAL mode with a busy time-out.
+  static constexpr int kBusyTimeoutMs = 10000;
+
+  // Opens (creating if needed) the database file, in WAL mode with a busy time-out. Every
+  // commit is synced to disk (synchronous=FULL), so an answered write survives a power cut.
   // Throws SqliteError when the file cannot be opened.
   explicit SqliteConnection(const std::string& path);
   SqliteConnection(const SqliteConnection&) = delete;

@@ -106,8 +106,11 @@ CREATE TABLE removed_codes (
   removed_at INTEGER NOT NULL
 );
 )sql",
-    // Versions 6 and 7 are the steps of work merged beside this one; these keep their numbers.
-    "SELECT 1;",
+    // Who copied a player's code is looked up by the code: without this, every copy ever made.
+    R"sql(
+CREATE INDEX IF NOT EXISTS copies_code ON copies(code_id);
+)sql",
+    // Version 7 is the step of work merged beside this one; it keeps its number.
     "SELECT 1;",
     // The confirm page tells the player when a link was asked for (and from where: the client),
     // so that a mail someone else asked for is not confirmed by mistake. A link opened keeps its

@@ -7,6 +7,7 @@
 #include "service/store/sqlite/private_store_files.h"
 #include "service/store/sqlite/sqlite_connection.h"
 #include "service/store/sqlite/sqlite_schema.h"
+#include "service/store/sqlite/sqlite_writer.h"
 
 namespace codeswap {
 
@@ -21,6 +22,7 @@ std::unique_ptr<ConnectionPool> open_sqlite_store(const std::string& path) {
   auto pool = std::make_unique<ConnectionPool>(
       std::move(first), [path] { return std::make_unique<SqliteConnection>(path); });
   pool->location = path;
+  pool->writer = std::make_unique<SqliteWriter>(path);
   return pool;
 }
 

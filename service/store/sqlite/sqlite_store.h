@@ -1,5 +1,6 @@
 #pragma once
-// Opens the SQLite store: one file, in WAL mode, owned by this one service process.
+// Opens the SQLite store: one file, in WAL mode, owned by this one service process, whose
+// writes all go to one writer thread.
 
 #include <memory>
 #include <string>

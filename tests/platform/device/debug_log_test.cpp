@@ -24,6 +24,54 @@ TEST(DebugLog, WritesLinesAndWarningsToItsFile) {
   EXPECT_EQ(platform::read_whole_file(path), "GetList sent\nwarning: cannot read loog.ini\n");
 }
 
+TEST(DebugLog, AFullFileBecomesTheOneOlderFileAndANewOneIsBegun) {
+  TempFolder folder;
+  const auto path = folder.path() / platform::kDebugLogFileName;
+  const auto older = folder.path() / "debug.log.1";
+  struct Case {
+    const char* what;
+    std::string before;  // the file as an earlier run left it
+    std::vector<std::string> lines;
+    std::string file;
+    std::string older_file;  // "-": none
+  };
+  // A limit of 12 bytes: "aaaa\n" is 5.
+  const Case cases[] = {
+      {"under the limit", "", {"aaaa", "bbbb"}, "aaaa\nbbbb\n", "-"},
+      {"a line that would pass it", "", {"aaaa", "bbbb", "cccc"}, "cccc\n", "aaaa\nbbbb\n"},
+      {"twice: one older file",
+       "",
+       {"aaaa", "bbbb", "cccc", "dddd", "eeee"},
+       "eeee\n",
+       "cccc\ndddd\n"},
+      {"an earlier run's full file", "old1\nold2\n", {"aaaa"}, "aaaa\n", "old1\nold2\n"},
+      {"one line longer than the limit",
+       "",
+       {"a line of twenty chars"},
+       "a line of twenty chars\n",
+       "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    std::filesystem::remove(older);
+    if (!c.before.empty()) {
+      ASSERT_TRUE(platform::write_file_atomically(path, c.before));
+    }
+    platform::DebugLog log;
+    log.set_echo_to_stderr(false);
+    log.set_file_limit(12);
+    ASSERT_TRUE(log.set_file(path));
+    for (const auto& line : c.lines) log.write(line);
+    EXPECT_EQ(platform::read_whole_file(path), c.file);
+    if (std::string(c.older_file) == "-") {
+      EXPECT_FALSE(std::filesystem::exists(older));
+    } else {
+      EXPECT_EQ(platform::read_whole_file(older), c.older_file);
+    }
+  }
+}
+
 TEST(DebugLog, KeepsOnlyTheNewestLinesInMemory) {
   platform::DebugLog log;
   log.set_echo_to_stderr(false);

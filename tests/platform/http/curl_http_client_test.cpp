@@ -28,7 +28,9 @@ class CurlHttpClientTest : public ::testing::Test {
         received_body_ = request.body;
         received_type_ = request.get_header_value("Content-Type");
         received_method_ = request.method;
+        received_encodings_ = request.get_header_value("Accept-Encoding");
       }
+      // The server compresses this reply when the client offers a coding it knows.
       response.set_content("echo:" + request.body, "text/plain");
     });
     server_.Post(R"(/status/(\d+))",
@@ -96,6 +98,7 @@ class CurlHttpClientTest : public ::testing::Test {
   std::string received_body_;
   std::string received_type_;
   std::string received_method_;
+  std::string received_encodings_;
   std::vector<HttpReply> polled_;
 };
 
@@ -115,6 +118,16 @@ TEST_F(CurlHttpClientTest, PostsTheBodyAsAFormAndReturnsTheReply) {
   EXPECT_EQ(received_body_,
             "Action=GetList&s=0a1b&email=a.b-c_d@e.fg&pad=" + std::string(4000, 'x'));
   EXPECT_EQ(reply.result, "echo:" + received_body_);
+}
+
+TEST_F(CurlHttpClientTest, AsksForCompressedRepliesAndHandsThemOnDecoded) {
+  CurlHttpClient client;
+  const std::string body = "Action=GetList&pad=" + std::string(4000, 'y');
+  const HttpReply reply = await_reply(client, client.post(url("/echo"), body));
+  EXPECT_EQ(reply.status, 200) << reply.error;
+  EXPECT_TRUE(reply.result == "echo:" + body) << reply.result.size();
+  std::lock_guard lock(mutex_);
+  EXPECT_NE(received_encodings_.find("gzip"), std::string::npos) << received_encodings_;
 }
 
 TEST_F(CurlHttpClientTest, AnEmptyBodyIsStillAPost) {

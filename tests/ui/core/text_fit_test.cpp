@@ -15,6 +15,7 @@
 #include "ui/lists/ui_listbox_ext.h"
 #include "ui/lists/ui_listbox_horz.h"
 #include "ui/text/ui_textbox.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -31,15 +32,6 @@ class CountingMetrics : public platform::FixedWidthMetrics {
 };
 
 // The controls take their size from their images.
-const platform::AssetStore& shared_assets() {
-  static const platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), {});
-    return s;
-  }();
-  return *store;
-}
-
 class TextFitTest : public ::testing::Test {
  protected:
   CountingMetrics metrics;

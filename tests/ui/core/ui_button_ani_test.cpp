@@ -9,6 +9,7 @@
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_button.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -25,15 +26,6 @@ class AniReceiver : public platform::Instance {
   std::vector<InstanceId> heard;
   void on_user(int, InstanceId other) override { heard.push_back(other); }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr int kGreen = 32768, kGrey = 8421504, kDarkGrey = 4210752;
 constexpr int kWhite = 16777215, kOrange = 4235519;

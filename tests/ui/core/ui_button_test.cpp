@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -32,15 +33,6 @@ class ButtonReceiver : public platform::Instance {
     if (destroy_sender) scene().destroy(other);
   }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr int kNavy = 8388608, kBlue = 16711680, kGreen = 32768, kGrey = 8421504;
 constexpr int kWhite = 16777215, kOrange = 4235519;

@@ -8,6 +8,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -15,15 +16,6 @@ namespace {
 using platform::ImageDraw;
 using platform::ShapeDraw;
 using platform::ShapeKind;
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr int kGreen = 32768, kYellow = 65535, kRed = 255, kSilver = 12632256, kWhite = 16777215,
               kGrey = 8421504;

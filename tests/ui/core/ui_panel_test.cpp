@@ -8,6 +8,7 @@
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_button.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -23,15 +24,6 @@ class PanelReceiver : public platform::Instance {
   std::vector<InstanceId> heard;
   void on_user(int, InstanceId other) override { heard.push_back(other); }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr int kNavy = 8388608, kBlue = 16711680, kWhite = 16777215, kOrange = 4235519;
 

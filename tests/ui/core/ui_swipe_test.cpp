@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "ui/core/ui_button.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -37,15 +38,6 @@ class SwipeReceiver : public platform::Instance {
     heard.push_back(d);
   }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 // A screen 1000 pixels wide, so the default least travel is 150 pixels.
 class SwipeTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "platform/time/clock.h"
 #include "ui/core/routine_table.h"
 #include "ui/lists/ui_listbox_ext.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui::testing {
 
@@ -39,15 +40,6 @@ class Receiver : public platform::Instance {
     notices().push_back({n, other, list ? list->itemindex : -99, scene().frame_number()});
   }
 };
-
-inline const platform::AssetStore& shared_assets() {
-  static const std::unique_ptr<platform::AssetStore> store = [] {
-    auto s = std::make_unique<platform::AssetStore>();
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 // What a test row renderer was asked to draw, with the drawing state at that moment.
 struct RowCall {

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -28,15 +29,6 @@ class CheckboxReceiver : public platform::Instance {
     heard.push_back({n, other, box ? box->checked : -1});
   }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr int kClickSound = 3;
 

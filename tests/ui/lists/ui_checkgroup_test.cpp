@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -29,15 +30,6 @@ class CheckgroupReceiver : public platform::Instance {
     heard.push_back({n, other, g ? g->itemindex : -99, g ? g->itemschecked : std::vector<int>{}});
   }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr double gx = 100, gy = 300, gw = 200, gh = 100;
 constexpr int kGrey = 8421504;

@@ -10,18 +10,10 @@
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_ani_control.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr int kRing = 5;  // one ring that stays where it is thrown
 constexpr double lx = 100, ly = 200, lw = 300, lh = 80;

@@ -9,6 +9,7 @@
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/text/ui_label.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -29,15 +30,6 @@ class SliderReceiver : public platform::Instance {
     heard.push_back({n, other, s ? s->uiValue : -99});
   }
 };
-
-const platform::AssetStore& shared_assets() {
-  static platform::AssetStore* store = [] {
-    auto* s = new platform::AssetStore;
-    s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-    return s;
-  }();
-  return *store;
-}
 
 constexpr double sx = 100, sy = 500, sw = 200, sh = 40;
 constexpr double mid = sy + 20;

@@ -10,6 +10,7 @@
 #include "platform/scene/scene.h"
 #include "ui/core/ui_ani_control.h"
 #include "ui/text/ui_label.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -23,15 +24,6 @@ using platform::ShapeKind;
 // (300, 400), which leaves a text area of 180 by 80.
 class BubbleTest : public ::testing::Test {
  protected:
-  static const platform::AssetStore& shared_assets() {
-    static platform::AssetStore* store = [] {
-      auto* s = new platform::AssetStore();
-      s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-      return s;
-    }();
-    return *store;
-  }
-
   ui_bubble* make(int quadrant = 0) {
     ui_bubble* b = scene.create<ui_bubble>(300, 400, 10);
     b->uiBubblePos = quadrant;

@@ -18,6 +18,7 @@
 #include "ui/text/ui_editbox.h"
 #include "ui/text/ui_label.h"
 #include "ui/text/ui_textbox.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -58,15 +59,6 @@ class DialogReceiver : public platform::Instance {
 // characters are 10 pixels wide and whose lines are 22 high.
 class DialogTest : public ::testing::Test {
  protected:
-  static const platform::AssetStore& shared_assets() {
-    static platform::AssetStore* store = [] {
-      auto* s = new platform::AssetStore();
-      s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-      return s;
-    }();
-    return *store;
-  }
-
   void SetUp() override { DialogReceiver::reports.clear(); }
 
   ui_dialog* make(std::vector<std::string> captions = {"Yes", "No"}) {

@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "ui/core/ui_button.h"
 #include "ui/text/text_entry.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -33,15 +34,6 @@ class Receiver : public platform::Instance {
 // text runs on past it and 18 before the cursor when scrolled to the end.
 class EditBoxTest : public ::testing::Test {
  protected:
-  static const platform::AssetStore& shared_assets() {
-    static platform::AssetStore* store = [] {
-      auto* s = new platform::AssetStore();
-      s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-      return s;
-    }();
-    return *store;
-  }
-
   void SetUp() override { set_dialogs(&dialogs); }
   void TearDown() override {
     set_dialogs(nullptr);

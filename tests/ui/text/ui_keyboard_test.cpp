@@ -16,6 +16,7 @@
 #include "ui/text/ui_dialog.h"
 #include "ui/text/ui_editbox.h"
 #include "ui/text/ui_label.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -36,15 +37,6 @@ class Receiver : public platform::Instance {
 // the board is 270 high at y 330, letter keys 71 x 67.
 class KeyboardTest : public ::testing::Test {
  protected:
-  static const platform::AssetStore& shared_assets() {
-    static platform::AssetStore* store = [] {
-      auto* s = new platform::AssetStore();
-      s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-      return s;
-    }();
-    return *store;
-  }
-
   void SetUp() override {
     scene.set_clock(&clock);
     kb = scene.create<ui_keyboard>(0, 0);

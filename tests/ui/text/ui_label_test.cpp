@@ -9,6 +9,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -30,16 +31,6 @@ class Receiver : public platform::Instance {
 // default spacing of 1 takes 21 pixels.
 class LabelTest : public ::testing::Test {
  protected:
-  // The art is rasterised once for all tests.
-  static const platform::AssetStore& shared_assets() {
-    static platform::AssetStore* store = [] {
-      auto* s = new platform::AssetStore();
-      s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-      return s;
-    }();
-    return *store;
-  }
-
   ui_label* make(const std::string& text, double w, double h = 100, double x = 10, double y = 20) {
     ui_label* l = scene.create<ui_label>(x, y);
     l->uiTextValue = text;

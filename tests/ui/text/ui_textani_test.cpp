@@ -12,6 +12,7 @@
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_ani_control.h"
+#include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
@@ -22,15 +23,6 @@ using platform::TextDraw;
 // (100, 200).
 class TextAniTest : public ::testing::Test {
  protected:
-  static const platform::AssetStore& shared_assets() {
-    static platform::AssetStore* store = [] {
-      auto* s = new platform::AssetStore();
-      s->load(platform::AssetStore::default_dir(), platform::AssetStore::default_font_dirs());
-      return s;
-    }();
-    return *store;
-  }
-
   // A scene at another frame rate, for the typewriter's timing.
   void use_frame_rate(int rate) {
     scene = std::make_unique<platform::Scene>(renderer, 768, 1280, rate);

@@ -1,0 +1,121 @@
+#include "service/http/content_coding.h"
+
+#include <brotli/encode.h>
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace codeswap {
+
+namespace {
+
+// Made once per kept reply and sent many times: a middle level costs little more to make
+// than the fastest and keeps most of the best one's gain.
+constexpr int kGzipLevel = 6;
+constexpr int kBrotliQuality = 5;
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool same_without_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// A weight "0", "0.5", "1", "1.000"; anything else counts as 1, as if none were given.
+double weight_of(std::string_view value) {
+  if (value.empty() || (value[0] != '0' && value[0] != '1')) return 1;
+  double weight = value[0] - '0';
+  if (value.size() > 1 && value[1] == '.') {
+    double scale = 0.1;
+    for (std::size_t i = 2; i < value.size() && i < 5; ++i) {
+      if (value[i] < '0' || value[i] > '9') break;
+      weight += (value[i] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return weight > 1 ? 1 : weight;
+}
+
+}  // namespace
+
+ContentCoding preferred_coding(std::string_view accept_encoding) {
+  double gzip = -1, brotli = -1, any = -1;  // -1: not named
+  while (!accept_encoding.empty()) {
+    const auto comma = accept_encoding.find(',');
+    std::string_view item = accept_encoding.substr(0, comma);
+    accept_encoding =
+        comma == std::string_view::npos ? std::string_view() : accept_encoding.substr(comma + 1);
+    auto semicolon = item.find(';');
+    const std::string_view name = trimmed(item.substr(0, semicolon));
+    double weight = 1;
+    while (semicolon != std::string_view::npos) {
+      item.remove_prefix(semicolon + 1);
+      semicolon = item.find(';');
+      const std::string_view parameter = trimmed(item.substr(0, semicolon));
+      if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
+          parameter[1] == '=') {
+        weight = weight_of(trimmed(parameter.substr(2)));
+      }
+    }
+    if (same_without_case(name, "gzip") || same_without_case(name, "x-gzip")) gzip = weight;
+    if (same_without_case(name, "br")) brotli = weight;
+    if (name == "*") any = weight;
+  }
+  if (gzip < 0) gzip = any < 0 ? 0 : any;
+  if (brotli < 0) brotli = any < 0 ? 0 : any;
+  if (brotli > 0 && brotli >= gzip) return ContentCoding::Brotli;
+  if (gzip > 0) return ContentCoding::Gzip;
+  return ContentCoding::Identity;
+}
+
+std::string_view coding_name(ContentCoding coding) {
+  switch (coding) {
+    case ContentCoding::Gzip:
+      return "gzip";
+    case ContentCoding::Brotli:
+      return "br";
+    case ContentCoding::Identity:
+      break;
+  }
+  return "";
+}
+
+std::string gzip_compressed(std::string_view bytes) {
+  z_stream stream{};
+  // 16 over the window bits asks zlib for a gzip wrapper instead of a zlib one.
+  if (deflateInit2(&stream, kGzipLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("gzip: cannot start");
+  }
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("gzip: cannot compress");
+  return out;
+}
+
+std::string brotli_compressed(std::string_view bytes) {
+  std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
+  std::string out(size, '\0');
+  if (!BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, bytes.size(),
+                             reinterpret_cast<const std::uint8_t*>(bytes.data()), &size,
+                             reinterpret_cast<std::uint8_t*>(out.data()))) {
+    throw std::runtime_error("brotli: cannot compress");
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace codeswap
