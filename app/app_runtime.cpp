@@ -13,7 +13,7 @@
 #include "platform/device/focus_and_pause.h"
 #include "platform/device/mobile_extension.h"
 #include "platform/device/url_opener.h"
-#include "platform/http/curl_http_client.h"
+#include "platform/http/http_client.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_stage.h"
 #include "platform/storage/atomic_file.h"
@@ -60,13 +60,11 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window, AppRuntimeFakes
   if (fakes.http) {
     p.http = std::move(fakes.http);
   } else {
-    platform::CurlHttpClient::Settings http;
-    http.total_timeout = std::chrono::seconds(s.http_timeout_seconds);
-    p.http = std::make_unique<platform::CurlHttpClient>(http);
+    p.http = platform::make_system_http_client(std::chrono::seconds(s.http_timeout_seconds));
   }
   if (window) {
-    p.clipboard = std::make_unique<platform::SdlClipboard>();
-    p.urls = std::make_unique<platform::SdlUrlOpener>();
+    p.clipboard = platform::make_system_clipboard();
+    p.urls = platform::make_system_url_opener();
   } else {
     p.clipboard = std::make_unique<platform::MemoryClipboard>();
     p.urls = std::make_unique<platform::RecordingUrlOpener>();

@@ -13,6 +13,11 @@ install(TARGETS codeswap-service RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT codeswap-service)
 install(FILES ${CMAKE_SOURCE_DIR}/service/demo/catalogue.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/codeswap-service COMPONENT codeswap-service)
+# The app's browser build, when scripts/web_deps.sh made one: the service serves it at /play/.
+set(CODESWAP_WEB_PLAY_DIR ${CMAKE_SOURCE_DIR}/build/web/play CACHE PATH
+    "The staged browser build that the tests use and the service package carries")
+install(DIRECTORY ${CODESWAP_WEB_PLAY_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/codeswap-service/play
+        COMPONENT codeswap-service OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/service/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/codeswap-service COMPONENT codeswap-service)
 # The unit names the installed paths, so it is written at install time, for the prefix installed

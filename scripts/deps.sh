@@ -4,7 +4,7 @@ nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev li
 libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk
 libfribidi-dev fonts-thai-tlwg fonts-noto-core fonts-noto-color-emoji xvfb xauth xdotool curl
 desktop-file-utils chromium chromium-driver python3-selenium npm wrk haproxy nginx-light cmake pkg-config g++
-zlib1g-dev libbrotli-dev"
+zlib1g-dev libbrotli-dev emscripten autoconf automake libtool dpkg-dev brotli"
 
 codeswap_install_deps() {
   local missing=()

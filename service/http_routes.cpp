@@ -67,6 +67,12 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
                      : ServiceReply::refusal(503, "store unavailable");
   }
   if (auto page = answer_web_request(context, request, action)) return std::move(*page);
+  if (context.play) {
+    if (auto file = context.play->answer(request)) {
+      action = "web_asset";
+      return std::move(*file);
+    }
+  }
   action = "other";
   return ServiceReply::refusal(404, "not found");
 }

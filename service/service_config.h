@@ -22,6 +22,7 @@ struct ServiceConfig {
   std::string smtp_from = "noreply@codeswap.localhost";
   std::string smtp_user;
   std::string smtp_password;  // from the environment only, so it never shows in a process list
+  std::string play_dir;       // the app's browser build served at /play/; empty: the installed one
   std::string notice;         // shown by the app at every catalogue load when not empty
   DigestSalts salts;
 

@@ -12,6 +12,7 @@
 #include "service/store/account_store.h"
 #include "service/store/catalogue_store.h"
 #include "service/store/code_store.h"
+#include "service/web/play_files.h"
 
 namespace codeswap {
 
@@ -28,6 +29,7 @@ struct ServiceContext {
   const ActionDigests action_digests{config.salts};
   // Pages and GetList as they are sent, until what they show changes.
   KeptReplies kept_replies;
+  const PlayFiles* play = nullptr;  // the app's browser build; null serves none
 };
 
 }  // namespace codeswap

@@ -84,6 +84,8 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   text("--smtp-from", c.smtp_from, "CODESWAP_SERVICE_SMTP_FROM", "sender address of the mail");
   text("--smtp-user", c.smtp_user, "CODESWAP_SERVICE_SMTP_USER",
        "SMTP user; the password is read from CODESWAP_SERVICE_SMTP_PASSWORD");
+  text("--play-dir", c.play_dir, "CODESWAP_SERVICE_PLAY_DIR",
+       "folder of the app's browser build, served at /play/ (default: the installed one)");
   text("--notice", c.notice, "CODESWAP_SERVICE_NOTICE",
        "message the app shows at every catalogue load");
   text("--salt-action-prefix", c.salts.action_prefix, "CODESWAP_SALT_ACTION_PREFIX",

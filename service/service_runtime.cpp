@@ -103,6 +103,9 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
                                             config_.database_url.empty() ? nullptr : pool_.get());
   context_ = std::make_unique<ServiceContext>(config_, clock, log_, *catalogue_, *accounts_,
                                               *codes_, *mailer_, *limits_, metrics_);
+  play_ = std::make_unique<PlayFiles>(config_.play_dir.empty() ? installed_play_dir()
+                                                               : config_.play_dir);
+  context_->play = play_.get();
 
   HttpServerSettings http;
   http.loop_threads = config_.threads;

@@ -49,6 +49,7 @@ class ServiceRuntime {
   std::unique_ptr<ChangeFeed> changes_;  // after the stores it tells of changes
   std::unique_ptr<Mailer> mailer_;       // after the stores: a late mail failure writes to them
   std::unique_ptr<RequestLimits> limits_;
+  std::unique_ptr<PlayFiles> play_;
   std::unique_ptr<ServiceContext> context_;
   std::unique_ptr<HttpServer> server_;
   std::unique_ptr<HttpServer> metrics_server_;

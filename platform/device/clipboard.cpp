@@ -6,6 +6,8 @@
 
 namespace platform {
 
+std::unique_ptr<Clipboard> make_system_clipboard() { return std::make_unique<SdlClipboard>(); }
+
 std::string SdlClipboard::get_text() {
   char* text = SDL_GetClipboardText();
   if (text == nullptr) return "";

@@ -2,6 +2,7 @@
 // The system clipboard's text. SdlClipboard is the real one; MemoryClipboard keeps the text in the
 // process, for tests and headless runs, so they never touch the desktop's clipboard.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class SdlClipboard final : public Clipboard {
   std::string get_text() override;
   bool set_text(std::string_view text) override;
 };
+
+// The system's clipboard of the build: SDL's on the desktop, the browser's in a page.
+std::unique_ptr<Clipboard> make_system_clipboard();
 
 class MemoryClipboard final : public Clipboard {
  public:

@@ -1,7 +1,5 @@
 #include "platform/device/url_opener.h"
 
-#include <SDL.h>
-
 #include <cctype>
 
 #include "platform/device/debug_log.h"
@@ -15,12 +13,12 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-bool refuse(std::string_view url) {
+}  // namespace
+
+bool refuse_url(std::string_view url) {
   debug_log().warn("refused to open the URL \"" + std::string(url) + "\"");
   return false;
 }
-
-}  // namespace
 
 bool is_openable_url(std::string_view url) {
   for (char c : url) {
@@ -48,18 +46,9 @@ bool is_openable_url(std::string_view url) {
   return !host_and_port.empty() && host_and_port.front() != ':';
 }
 
-bool SdlUrlOpener::open(std::string_view url) {
-  if (!is_openable_url(url)) return refuse(url);
-  if (SDL_OpenURL(std::string(url).c_str()) != 0) {
-    debug_log().warn("cannot open the URL \"" + std::string(url) + "\": " + SDL_GetError());
-    return false;
-  }
-  return true;
-}
-
 bool RecordingUrlOpener::open(std::string_view url) {
   asked.emplace_back(url);
-  if (!is_openable_url(url)) return refuse(url);
+  if (!is_openable_url(url)) return refuse_url(url);
   debug_log().write("would open the URL \"" + std::string(url) + "\"");
   return true;
 }

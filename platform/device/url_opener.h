@@ -3,6 +3,7 @@
 // ever opened: the catalogue's URLs come from the service, and any other scheme (file:,
 // javascript:, a custom handler) could start something on the device.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@ namespace platform {
 // True for an absolute http:// or https:// URL with a host, or a mailto: URL, free of control
 // characters. Schemes are matched without regard to case.
 bool is_openable_url(std::string_view url);
+
+// Logs that the URL was refused; returns false.
+bool refuse_url(std::string_view url);
 
 class UrlOpener {
  public:
@@ -24,6 +28,9 @@ class SdlUrlOpener final : public UrlOpener {
  public:
   bool open(std::string_view url) override;
 };
+
+// The system's opener of the build: SDL's on the desktop, a new tab in a page.
+std::unique_ptr<UrlOpener> make_system_url_opener();
 
 // For headless runs and tests: records every URL asked for and opens nothing. Answers as the real
 // opener would about what it accepts.

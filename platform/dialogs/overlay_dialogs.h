@@ -12,6 +12,7 @@
 // Each frame the main loop calls handle_input on the scene's input before the scene's frame,
 // so that while the overlay is open the scene under it sees none of the player's input.
 
+#include <memory>
 #include <string>
 
 #include "platform/device/clipboard.h"
@@ -69,8 +70,8 @@ class OverlayDialogs : public Dialogs, public SceneLayer {
   ModalInputGuard guard_;
   int shown_handle_ = 0;
   DialogTextField field_{256};
-  SdlClipboard system_clipboard_;
-  Clipboard* clipboard_ = &system_clipboard_;
+  std::unique_ptr<Clipboard> system_clipboard_ = make_system_clipboard();  // the build's own
+  Clipboard* clipboard_ = system_clipboard_.get();
   int blink_from_ = 0;   // the caret shows steadily for a moment after each edit
   int age_ = 0;  // frames the dialog shown has been on screen
   Button hover_ = Button::none, pressed_ = Button::none;

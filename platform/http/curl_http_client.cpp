@@ -148,4 +148,10 @@ void CurlHttpClient::fail_now(int id, std::string error) {
   ready_.push_back(std::move(reply));
 }
 
+std::unique_ptr<HttpClient> make_system_http_client(std::chrono::milliseconds total_timeout) {
+  CurlHttpClient::Settings settings;
+  settings.total_timeout = total_timeout;
+  return std::make_unique<CurlHttpClient>(settings);
+}
+
 }  // namespace platform

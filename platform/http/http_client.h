@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,9 @@ class HttpClient {
  protected:
   static int next_handle();
 };
+
+// The build's real client: libcurl on the desktop, the browser's fetch in a page. Past
+// `total_timeout` a request fails.
+std::unique_ptr<HttpClient> make_system_http_client(std::chrono::milliseconds total_timeout);
 
 }  // namespace platform

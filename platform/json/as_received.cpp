@@ -1,8 +1,9 @@
 #include "platform/json/as_received.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
+
+#include "platform/json/decimal_number.h"
 
 namespace platform {
 
@@ -38,11 +39,8 @@ AsReceived AsReceived::from_integer(long long value) {
 }
 
 std::optional<double> AsReceived::parse_number(std::string_view text) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (error != std::errc() || end != last || !std::isfinite(number)) return std::nullopt;
+  const std::optional<double> number = parse_decimal(text);
+  if (!number || !std::isfinite(*number)) return std::nullopt;
   return number;
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/device/debug_log.h"
+#include "platform/storage/folder_sync.h"
 
 namespace platform {
 namespace {
@@ -25,14 +26,6 @@ bool write_all(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-// After the rename, the folder entry itself must reach the disk too.
-void sync_folder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace

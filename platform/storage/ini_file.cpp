@@ -6,11 +6,11 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "platform/device/debug_log.h"
+#include "platform/json/decimal_number.h"
 #include "platform/storage/atomic_file.h"
 
 namespace platform {
@@ -142,14 +142,9 @@ struct SimpleIniFile::Document {
 };
 
 std::string number_text(double value) {
-  char buffer[64];
-  std::to_chars_result result;
-  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
-  } else {
-    result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  }
-  return std::string(buffer, result.ptr);
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15)
+    return std::to_string(static_cast<long long>(value));
+  return shortest_decimal(value);
 }
 
 SimpleIniFile::SimpleIniFile() : document_(std::make_unique<Document>()) {}
@@ -214,10 +209,7 @@ double SimpleIniFile::read_number(std::string_view section, std::string_view key
                                   double fallback) const {
   const std::string value = read(section, key, "");  // missing reads as "", which is no number
   const std::string_view text = trim_spaces(value);
-  double number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
-  return number;
+  return parse_decimal(text).value_or(fallback);
 }
 
 bool SimpleIniFile::write(std::string_view section, std::string_view key, std::string_view value) {

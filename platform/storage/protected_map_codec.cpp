@@ -1,12 +1,25 @@
 #include "platform/storage/protected_map_codec.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 enum Tag : unsigned char { kText = 0, kNumber = 1 };
+
+// std::bit_cast, which the browser build's C++ library lacks.
+uint64_t double_bits(double value) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+double bits_double(uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 // Entries: a 32-bit count, then per entry the key, a tag byte and the value. Lengths and numbers
 // are little-endian so a file moves between machines.
@@ -33,7 +46,7 @@ std::string encode_entries(const StoredMap& map) {
       put_text(out, *text);
     } else {
       out += static_cast<char>(kNumber);
-      put_u64(out, std::bit_cast<uint64_t>(std::get<double>(value)));
+      put_u64(out, double_bits(std::get<double>(value)));
     }
   }
   return out;
@@ -96,7 +109,7 @@ std::optional<StoredMap> decode_entries(std::string_view data) {
     } else if (tag == kNumber) {
       uint64_t bits = 0;
       if (!reader.u64(bits)) return std::nullopt;
-      map[std::move(key)] = std::bit_cast<double>(bits);
+      map[std::move(key)] = bits_double(bits);
     } else {
       return std::nullopt;
     }

@@ -87,6 +87,9 @@ std::string game_page(const CatalogueEntry& game, const std::vector<CodeStore::L
     content += "<a class=\"button play\" href=\"" + html_escape(game.url) +
                "\" rel=\"noopener noreferrer\">PLAY NOW</a>";
   }
+  // The app itself in the browser, opened on this game.
+  content += " <a class=\"button open-app\" href=\"/play/#game=" + std::to_string(game.id) +
+             "\">Open in the app</a>";
   content += "</div>\n";
   if (shown.empty()) {
     content += "<p class=\"empty\">No codes yet. Post yours from the app.</p>\n";

@@ -1,0 +1,168 @@
+#include "service/web/play_files.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/sha1.h"
+#include "service/web/web_reply.h"
+
+namespace codeswap {
+
+namespace {
+
+// The app's own scripts and its WebAssembly, nothing from elsewhere, and no inline script.
+constexpr const char* kPolicy =
+    "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+    "img-src 'self' data: blob:; connect-src 'self'; media-src 'self' blob:; base-uri 'none'; "
+    "form-action 'none'; frame-ancestors 'none'";
+constexpr const char* kPage = "index.html";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool same_lower(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool accepts_encoding(std::string_view field, std::string_view coding) {
+  std::optional<bool> named, any;
+  while (!field.empty()) {
+    const auto comma = field.find(',');
+    std::string_view item = field.substr(0, comma);
+    field = comma == std::string_view::npos ? std::string_view() : field.substr(comma + 1);
+    const auto semicolon = item.find(';');
+    const std::string_view name = trimmed(item.substr(0, semicolon));
+    bool weighted = true;
+    if (semicolon != std::string_view::npos) {
+      std::string_view parameter = trimmed(item.substr(semicolon + 1));
+      if (parameter.size() > 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
+          parameter[1] == '=') {
+        parameter.remove_prefix(2);
+        // q=0, q=0.0, q=0.000: refused; any other digit makes it welcome
+        weighted = parameter.find_first_of("123456789") != std::string_view::npos;
+      }
+    }
+    if (same_lower(name, coding))
+      named = weighted;
+    else if (name == "*")
+      any = weighted;
+  }
+  return named.value_or(any.value_or(false));
+}
+
+std::string_view PlayFiles::content_type(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kTypes{{
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".wasm", "application/wasm"},
+      {".data", "application/octet-stream"},
+      {".json", "application/json"},
+      {".png", "image/png"},
+      {".svg", "image/svg+xml"},
+      {".ttf", "font/ttf"},
+  }};
+  for (const auto& [end, type] : kTypes)
+    if (ends_with(name, end)) return type;
+  return "application/octet-stream";
+}
+
+PlayFiles::PlayFiles(const std::string& folder) {
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    if (ends_with(name, ".gz") || ends_with(name, ".br")) continue;
+    File file;
+    file.plain = read_file(entry.path());
+    const auto copy = [&](const char* ending) {
+      const std::filesystem::path path = entry.path().string() + ending;
+      return std::filesystem::exists(path, error) ? read_file(path) : std::string();
+    };
+    file.gzip = copy(".gz");
+    file.brotli = copy(".br");
+    file.etag = sha1_hex(file.plain).substr(0, 20);
+    files_.emplace(name, std::move(file));
+  }
+}
+
+std::optional<ServiceReply> PlayFiles::answer(const HttpRequest& request) const {
+  std::string_view path = request.path;
+  if (path != "/play" && path.substr(0, 6) != "/play/") return std::nullopt;
+  if (request.method != "GET" && request.method != "HEAD")
+    return ServiceReply::refusal(405, "use GET");
+  // The page's own address ends in a slash, so the files it names resolve below /play/.
+  if (path == "/play") {
+    ServiceReply reply = ServiceReply::refusal(308, "moved");
+    reply.headers.emplace_back("Location", "/play/");
+    return reply;
+  }
+  std::string_view name = path.substr(6);
+  if (name.empty()) name = kPage;
+  // Only the names the folder held at start: no path below it, nothing else on the disk.
+  const auto it = files_.find(name);
+  if (it == files_.end()) return ServiceReply::refusal(404, "not found");
+  const File& file = it->second;
+
+  ServiceReply reply;
+  reply.content_type = std::string(content_type(name));
+  const bool page = name == kPage;
+  reply.headers = {{"X-Content-Type-Options", "nosniff"},
+                   {"Referrer-Policy", "no-referrer"},
+                   {"Vary", "Accept-Encoding"}};
+  if (page) {
+    reply.headers.emplace_back("Content-Security-Policy", kPolicy);
+    reply.headers.emplace_back("Cache-Control", "no-cache");
+  } else {
+    reply.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
+  }
+  if (!file.brotli.empty() && accepts_encoding(request.accept_encoding, "br")) {
+    reply.body = file.brotli;
+    reply.headers.emplace_back("Content-Encoding", "br");
+    reply.headers.emplace_back("ETag", "\"" + file.etag + "-br\"");
+  } else if (!file.gzip.empty() && accepts_encoding(request.accept_encoding, "gzip")) {
+    reply.body = file.gzip;
+    reply.headers.emplace_back("Content-Encoding", "gzip");
+    reply.headers.emplace_back("ETag", "\"" + file.etag + "-gz\"");
+  } else {
+    reply.body = file.plain;
+    reply.headers.emplace_back("ETag", "\"" + file.etag + "\"");
+  }
+  return conditional_reply(std::move(reply), request.if_none_match);
+}
+
+std::string installed_play_dir() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path dir =
+      program.parent_path().parent_path() / "share" / "codeswap-service" / "play";
+  return std::filesystem::exists(dir / kPage, error) ? dir.string() : std::string();
+}
+
+}  // namespace codeswap
