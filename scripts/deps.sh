@@ -3,7 +3,7 @@ CODESWAP_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-d
 nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql libboost-dev libsimpleini-dev libcli11-dev
 libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk
 libfribidi-dev fonts-thai-tlwg fonts-noto-core fonts-noto-color-emoji xvfb xauth xdotool curl
-desktop-file-utils chromium chromium-driver python3-selenium npm wrk haproxy nginx-light cmake pkg-config g++
+desktop-file-utils chromium chromium-driver python3-selenium wrk haproxy nginx-light cmake pkg-config g++
 zlib1g-dev libbrotli-dev emscripten autoconf automake libtool dpkg-dev brotli"
 
 codeswap_install_deps() {
@@ -11,6 +11,9 @@ codeswap_install_deps() {
   for p in $CODESWAP_PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
+  # npm (for the browser tests' axe-core) often comes with a Node.js of its own, whose package
+  # conflicts with Debian's npm: only a machine without any npm gets Debian's.
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
   local sudo=""
