@@ -66,13 +66,14 @@ ServiceReply answer(ServiceContext& context, const HttpRequest& request,
     return reachable ? ServiceReply::json({{"ok", 1}})
                      : ServiceReply::refusal(503, "store unavailable");
   }
-  if (auto page = answer_web_request(context, request, action)) return std::move(*page);
+  // The app's browser build first: the web pages answer every other GET, a 404 page included.
   if (context.play) {
     if (auto file = context.play->answer(request)) {
       action = "web_asset";
       return std::move(*file);
     }
   }
+  if (auto page = answer_web_request(context, request, action)) return std::move(*page);
   action = "other";
   return ServiceReply::refusal(404, "not found");
 }
