@@ -19,23 +19,21 @@ import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from browser_support import ServiceProcess, check, chromium, fail  # noqa: E402
+
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 # Safety nets against a service, app or browser that hangs, not measurements.
-START_WAIT_S = 30
 WAIT_S = 30
 
 PHONE = {"width": 390, "height": 844, "pixelRatio": 3.0, "touch": True}
@@ -46,21 +44,6 @@ PASTED_CODE = "WEB-4242-7777"
 # How far the browser's canvas may be from the native screenshot, on average per channel (0-255):
 # the canvas is scaled to the phone's pixels and back, and the sparkles move.
 MAX_MEAN_DIFFERENCE = 10.0
-
-
-def fail(message):
-    raise AssertionError(message)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def catalogue():
@@ -77,52 +60,16 @@ def catalogue():
     return {"entries": entries}
 
 
-class CodeswapService:
+class CodeswapService(ServiceProcess):
     """codeswap-service on a loopback port serving the build, its store and outbox in `folder`."""
 
     def __init__(self, binary, play_dir, folder):
-        self.folder = folder
         self.catalogue = os.path.join(folder, "catalogue.json")
         with open(self.catalogue, "w", encoding="utf-8") as out:
             json.dump(catalogue(), out)
-        self.log = open(os.path.join(folder, "service.log"), "w+", encoding="utf-8")
-        self.process = None
-        for _ in range(5):  # another program may take the free port first
-            self.port = free_port()
-            self.base = "http://127.0.0.1:%d" % self.port
-            self.process = subprocess.Popen(
-                [binary, "--listen", "127.0.0.1:%d" % self.port, "--public-url", self.base,
-                 "--data-dir", os.path.join(folder, "data"), "--catalogue", self.catalogue,
-                 "--play-dir", play_dir, "--quiet"], stdout=self.log, stderr=self.log)
-            if self._wait_until_healthy():
-                return
-            self.stop()
-        fail("the service did not start:\n" + self.log_text())
-
-    def _wait_until_healthy(self):
-        deadline = time.monotonic() + START_WAIT_S
-        while time.monotonic() < deadline and self.process.poll() is None:
-            try:
-                with urllib.request.urlopen(self.base + "/health", timeout=2) as reply:
-                    if reply.status == 200:
-                        return True
-            except OSError:
-                time.sleep(0.05)
-        return False
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-
-    def log_text(self):
-        self.log.flush()
-        self.log.seek(0)
-        return self.log.read()
+        super().__init__(binary, folder, lambda port, base: [
+            "--public-url", base, "--data-dir", os.path.join(folder, "data"), "--catalogue",
+            self.catalogue, "--play-dir", play_dir, "--quiet"])
 
     def newest_link(self):
         mails = sorted(glob.glob(os.path.join(self.folder, "data", "outbox", "*.eml")))
@@ -150,25 +97,9 @@ class Phone:
     """Headless Chromium emulating a phone, driven through chromedriver and DevTools."""
 
     def __init__(self, folder):
-        chromium = shutil.which("chromium")
-        chromedriver = shutil.which("chromedriver")
-        check(chromium, "chromium is not on PATH (Debian's chromium package)")
-        check(chromedriver, "chromedriver is not on PATH (Debian's chromium-driver package)")
-        options = Options()
-        options.binary_location = chromium
-        for flag in ["--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-                     "--disable-quic", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                     "--autoplay-policy=user-gesture-required",
-                     "--user-data-dir=" + os.path.join(folder, "profile")]:
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        options.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(
-            service=Service(chromedriver, log_path=os.path.join(folder, "chromedriver.log")),
-            options=options)
+        self.driver = chromium(folder, [
+            "--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+            "--autoplay-policy=user-gesture-required"], mobile=PHONE)
         self.driver.set_page_load_timeout(WAIT_S)
         self.driver.set_script_timeout(WAIT_S)
         self.console_errors = []

@@ -27,19 +27,17 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.parse
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from browser_support import ServiceProcess, check, chromium, fail  # noqa: E402
+
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 # Safety nets against a service or browser that hangs, not measurements.
-START_WAIT_S = 30
 BROWSER_WAIT_S = 20
 
 # Salts of the test's own, so digests need nothing from the build.
@@ -104,72 +102,25 @@ MOBILE = (360, 780)
 DESKTOP = (1280, 900)
 
 
-def fail(message):
-    raise AssertionError(message)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
 def digest(kind, text):
     return hashlib.sha1((SALTS[kind + "-prefix"] + text + SALTS[kind + "-suffix"]).encode()).hexdigest()
 
 
-class CodeswapService:
+class CodeswapService(ServiceProcess):
     """codeswap-service on a loopback port, with its store and outbox in `folder`."""
 
     def __init__(self, binary, folder):
-        self.folder = folder
         catalogue = os.path.join(folder, "catalogue.json")
         with open(catalogue, "w", encoding="utf-8") as out:
             json.dump(CATALOGUE, out)
-        self.log = open(os.path.join(folder, "service.log"), "w+", encoding="utf-8")
-        self.process = None
-        for _ in range(5):  # another program may take the free port first
-            self.port = free_port()
-            self.base = "http://127.0.0.1:%d" % self.port
-            args = [binary, "--listen", "127.0.0.1:%d" % self.port,
-                    "--data-dir", os.path.join(folder, "data"), "--catalogue", catalogue]
+
+        def flags(port, base):
+            args = ["--data-dir", os.path.join(folder, "data"), "--catalogue", catalogue]
             for name, value in SALTS.items():
                 args += ["--salt-" + name, value]
-            self.process = subprocess.Popen(args, stdout=self.log, stderr=self.log)
-            if self._wait_until_healthy():
-                return
-            self.stop()
-        fail("the service did not start:\n" + self.log_text())
+            return args
 
-    def _wait_until_healthy(self):
-        deadline = time.monotonic() + START_WAIT_S
-        while time.monotonic() < deadline and self.process.poll() is None:
-            try:
-                with urllib.request.urlopen(self.base + "/health", timeout=2) as reply:
-                    if reply.status == 200:
-                        return True
-            except OSError:
-                time.sleep(0.05)
-        return False
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-
-    def log_text(self):
-        self.log.flush()
-        self.log.seek(0)
-        return self.log.read()
+        super().__init__(binary, folder, flags)
 
     def post(self, path, pairs):
         body = urllib.parse.urlencode(pairs).encode()
@@ -216,23 +167,7 @@ class Browser:
     """Headless Chromium with a profile of its own, driven through chromedriver."""
 
     def __init__(self, folder):
-        chromium = shutil.which("chromium")
-        chromedriver = shutil.which("chromedriver")
-        check(chromium, "chromium is not on PATH (Debian's chromium package)")
-        check(chromedriver, "chromedriver is not on PATH (Debian's chromium-driver package)")
-        options = Options()
-        options.binary_location = chromium
-        for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--hide-scrollbars",
-                     "--user-data-dir=" + os.path.join(folder, "profile")]:
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(
-            service=Service(chromedriver, log_path=os.path.join(folder, "chromedriver.log")),
-            options=options)
+        self.driver = chromium(folder, ["--headless", "--disable-gpu"])
         self.driver.set_page_load_timeout(BROWSER_WAIT_S)
         # Pages may be kept a minute; the test reads each one afresh.
         self.driver.execute_cdp_cmd("Network.enable", {})
