@@ -157,6 +157,8 @@ class Harness {
     // A code the service did not take is not the player's: the game screen goes back to the
     // one recorded.
     if (action == "PostYourKey") before.state["key"] = opened_.key;
+    // Codes that did not come leave one row that offers to ask again.
+    if (action == "ListFriendCodes") before.codes_rows.push_back("");
     http_->reply(request, body);
     answered_.push_back(request);
     deliver();

@@ -17,6 +17,21 @@
 namespace codeswap {
 
 struct ServiceContext {
+  // Spelled out rather than left to aggregate initialisation: the kept replies can be neither
+  // copied nor moved, and clang (the fuzz build) does not build an aggregate from parentheses.
+  ServiceContext(const ServiceConfig& config, const Clock& clock, ServiceLog& log,
+                 CatalogueStore& catalogue, AccountStore& accounts, CodeStore& codes,
+                 Mailer& mailer, RequestLimits& limits, ServiceMetrics& metrics)
+      : config(config),
+        clock(clock),
+        log(log),
+        catalogue(catalogue),
+        accounts(accounts),
+        codes(codes),
+        mailer(mailer),
+        limits(limits),
+        metrics(metrics) {}
+
   const ServiceConfig& config;
   const Clock& clock;
   ServiceLog& log;
