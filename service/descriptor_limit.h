@@ -14,7 +14,7 @@ long raise_descriptor_limit();
 long descriptor_limit();
 
 // The most connections to hold under `descriptors`, leaving room for `threads` event loops,
-// `workers` mail workers, the store connections they use and the listeners. `requested`, when
+// `workers` workers (mail and writes), the store connections they use and the listeners. `requested`, when
 // above 0, lowers it further.
 int connection_cap(long descriptors, int threads, int workers, int requested);
 

@@ -115,8 +115,8 @@ ServiceRuntime::ServiceRuntime(ServiceConfig config, const Clock& clock, std::os
   http.idle_timeout = std::chrono::seconds(config_.idle_timeout_seconds);
   http.max_connections_per_client = config_.max_connections_per_client;
   descriptor_limit_ = codeswap::descriptor_limit();
-  max_connections_ =
-      connection_cap(descriptor_limit_, config_.threads, kMailWorkers, config_.max_connections);
+  max_connections_ = connection_cap(descriptor_limit_, config_.threads, wait_workers(config_),
+                                    config_.max_connections);
   http.max_connections = max_connections_;
   http.trusted_proxies = {config_.trusted_proxies.begin(), config_.trusted_proxies.end()};
   auto healthy = [this] {
