@@ -44,9 +44,11 @@ double weight_of(std::string_view value) {
   return weight > 1 ? 1 : weight;
 }
 
-}  // namespace
+struct Weights {
+  double gzip = 0, brotli = 0;  // 0: not acceptable
+};
 
-ContentCoding preferred_coding(std::string_view accept_encoding) {
+Weights weights_of(std::string_view accept_encoding) {
   double gzip = -1, brotli = -1, any = -1;  // -1: not named
   while (!accept_encoding.empty()) {
     const auto comma = accept_encoding.find(',');
@@ -71,9 +73,29 @@ ContentCoding preferred_coding(std::string_view accept_encoding) {
   }
   if (gzip < 0) gzip = any < 0 ? 0 : any;
   if (brotli < 0) brotli = any < 0 ? 0 : any;
-  if (brotli > 0 && brotli >= gzip) return ContentCoding::Brotli;
-  if (gzip > 0) return ContentCoding::Gzip;
+  return Weights{gzip, brotli};
+}
+
+}  // namespace
+
+ContentCoding preferred_coding(std::string_view accept_encoding) {
+  const Weights w = weights_of(accept_encoding);
+  if (w.brotli > 0 && w.brotli >= w.gzip) return ContentCoding::Brotli;
+  if (w.gzip > 0) return ContentCoding::Gzip;
   return ContentCoding::Identity;
+}
+
+bool accepts_coding(std::string_view accept_encoding, ContentCoding coding) {
+  const Weights w = weights_of(accept_encoding);
+  switch (coding) {
+    case ContentCoding::Gzip:
+      return w.gzip > 0;
+    case ContentCoding::Brotli:
+      return w.brotli > 0;
+    case ContentCoding::Identity:
+      return true;
+  }
+  return true;
 }
 
 std::string_view coding_name(ContentCoding coding) {

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/sha1.h"
+#include "service/http/content_coding.h"
 #include "service/web/web_reply.h"
 
 namespace codeswap {
@@ -33,46 +33,7 @@ bool ends_with(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool same_lower(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return true;
-}
-
 }  // namespace
-
-bool accepts_encoding(std::string_view field, std::string_view coding) {
-  std::optional<bool> named, any;
-  while (!field.empty()) {
-    const auto comma = field.find(',');
-    std::string_view item = field.substr(0, comma);
-    field = comma == std::string_view::npos ? std::string_view() : field.substr(comma + 1);
-    const auto semicolon = item.find(';');
-    const std::string_view name = trimmed(item.substr(0, semicolon));
-    bool weighted = true;
-    if (semicolon != std::string_view::npos) {
-      std::string_view parameter = trimmed(item.substr(semicolon + 1));
-      if (parameter.size() > 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
-          parameter[1] == '=') {
-        parameter.remove_prefix(2);
-        // q=0, q=0.0, q=0.000: refused; any other digit makes it welcome
-        weighted = parameter.find_first_of("123456789") != std::string_view::npos;
-      }
-    }
-    if (same_lower(name, coding))
-      named = weighted;
-    else if (name == "*")
-      any = weighted;
-  }
-  return named.value_or(any.value_or(false));
-}
 
 std::string_view PlayFiles::content_type(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kTypes{{
@@ -141,11 +102,11 @@ std::optional<ServiceReply> PlayFiles::answer(const HttpRequest& request) const 
   } else {
     reply.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
   }
-  if (!file.brotli.empty() && accepts_encoding(request.accept_encoding, "br")) {
+  if (!file.brotli.empty() && accepts_coding(request.accept_encoding, ContentCoding::Brotli)) {
     reply.body = file.brotli;
     reply.headers.emplace_back("Content-Encoding", "br");
     reply.headers.emplace_back("ETag", "\"" + file.etag + "-br\"");
-  } else if (!file.gzip.empty() && accepts_encoding(request.accept_encoding, "gzip")) {
+  } else if (!file.gzip.empty() && accepts_coding(request.accept_encoding, ContentCoding::Gzip)) {
     reply.body = file.gzip;
     reply.headers.emplace_back("Content-Encoding", "gzip");
     reply.headers.emplace_back("ETag", "\"" + file.etag + "-gz\"");
