@@ -13,16 +13,7 @@ class AccessLog : public OnEveryStore<> {
     config.access_log = true;
     start();
   }
-  std::vector<std::string> request_lines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(log.str());
-    for (std::string line; std::getline(in, line);) {
-      if (line.find(" POST ") != std::string::npos || line.find(" GET ") != std::string::npos) {
-        lines.push_back(line);
-      }
-    }
-    return lines;
-  }
+  std::vector<std::string> request_lines() const { return log_lines_with({" POST ", " GET "}); }
 };
 
 TEST_P(AccessLog, HoldsNoPassTokenOrBody) {

@@ -58,14 +58,7 @@ class HandlerFailure : public OnEveryStore<> {
     start();
   }
   // The log's lines that report a failure.
-  std::vector<std::string> error_lines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(log.str());
-    for (std::string line; std::getline(in, line);) {
-      if (line.find(" error: ") != std::string::npos) lines.push_back(line);
-    }
-    return lines;
-  }
+  std::vector<std::string> error_lines() const { return log_lines_with({" error: "}); }
   double store_errors() {
     const std::string text = get_operator("/metrics").body;
     std::smatch match;

@@ -109,6 +109,21 @@ void ServiceFixture::lift_limits(ServiceConfig& config) {
   config.post_limit_per_address = 0;
 }
 
+std::vector<std::string> ServiceFixture::log_lines_with(
+    std::initializer_list<std::string_view> marks) const {
+  std::vector<std::string> lines;
+  std::istringstream in(log.str());
+  for (std::string line; std::getline(in, line);) {
+    for (const std::string_view mark : marks) {
+      if (line.find(mark) != std::string::npos) {
+        lines.push_back(line);
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
 void ServiceFixture::stop() {
   for (Running* instance : {&second_, &first_}) {
     if (!instance->runtime) continue;

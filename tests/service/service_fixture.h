@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,6 +57,8 @@ class ServiceFixture : public ::testing::Test {
   ManualClock clock;
   std::filesystem::path folder;
   std::ostringstream log;  // the service's log, when config.access_log is on
+  // The lines of the log that hold any of `marks`, in order.
+  std::vector<std::string> log_lines_with(std::initializer_list<std::string_view> marks) const;
 
   void start();
   void stop();
