@@ -56,6 +56,8 @@ canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 window.Module = {
   canvas: canvas,
   codeswapSettings: settings,
+  // Fetched only when a text needs a character of it.
+  codeswapCjkFace: '@CJK_FACE@',
   locateFile: (name) => files[name] || name,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

@@ -218,14 +218,16 @@ SDL_Surface* SdlRenderer::render_line(int font, const std::string& line, int& to
   return out;
 }
 
+void SdlRenderer::drop_lines() {
+  for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
+  lines_.clear();
+}
+
 SdlRenderer::LineTexture SdlRenderer::line_texture(int font, const std::string& line) {
   std::string key = std::to_string(font) + '\x1f' + line;
   auto it = lines_.find(key);
   if (it != lines_.end()) return it->second;
-  if (lines_.size() > 2048) {  // drop the cache rather than let it grow without bound
-    for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
-    lines_.clear();
-  }
+  if (lines_.size() > 2048) drop_lines();  // rather than let the cache grow without bound
   LineTexture t;
   if (!line.empty()) {
     if (SDL_Surface* s = render_line(font, line, t.top)) {
@@ -574,6 +576,11 @@ int SdlRenderer::target_height(int id) const {
 }
 
 void SdlRenderer::begin_frame(int clear_colour) {
+  if (ttf_.take_late_faces()) {
+    // Lines drawn before a face came may hold boxes where it has glyphs now.
+    drop_lines();
+    must_draw_ = true;
+  }
   recording_.clear();
   in_frame_ = true;
   target_reset();

@@ -36,7 +36,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 }  // namespace
 
 std::string_view PlayFiles::content_type(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".css", "text/css; charset=utf-8"},
@@ -46,6 +46,8 @@ std::string_view PlayFiles::content_type(std::string_view name) {
       {".png", "image/png"},
       {".svg", "image/svg+xml"},
       {".ttf", "font/ttf"},
+      {".otf", "font/otf"},
+      {".ttc", "font/collection"},
   }};
   for (const auto& [end, type] : kTypes)
     if (ends_with(name, end)) return type;

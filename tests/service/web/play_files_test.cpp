@@ -28,6 +28,8 @@ class PlayFilesTest : public ::testing::Test {
     write("codeswap.0123abcd.js", "js-plain");  // no compressed copies
     write("codeswap.0123abcd.data", "data-plain");
     write("codeswap_page.0123abcd.css", "css-plain");
+    write("NotoSansCJK-Regular.0123abcd.ttc", "ttc-plain");
+    write("NotoSansCJK-Regular.0123abcd.ttc.br", "BR-ttc");
     std::filesystem::create_directories(dir_ / "sub");
     write("sub/hidden.js", "hidden");
     std::filesystem::create_directories(dir_.parent_path() / "outside");
@@ -83,6 +85,8 @@ TEST_F(PlayFilesTest, ServesEachFileWithItsTypeCodingAndCaching) {
       {"/play/codeswap.0123abcd.data", "", 200, "application/octet-stream", "data-plain", "",
        forever},
       {"/play/codeswap_page.0123abcd.css", "", 200, "text/css; charset=utf-8", "css-plain", "",
+       forever},
+      {"/play/NotoSansCJK-Regular.0123abcd.ttc", "gzip, br", 200, "font/collection", "BR-ttc", "br",
        forever},
   };
   for (const Case& c : cases) {
