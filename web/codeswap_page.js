@@ -11,8 +11,23 @@ const files = {
 const canvas = document.getElementById('canvas');
 const status = document.getElementById('status');
 const settings = {};
-const game = /(?:^#|&)game=([^&]*)/.exec(location.hash);
-if (game) settings.game = decodeURIComponent(game[1]);
+// The game a #game=ID link names; null for none or a malformed one.
+const linkedGame = () => {
+  const link = /(?:^#|&)game=([^&]*)/.exec(location.hash);
+  try {
+    return link ? decodeURIComponent(link[1]) : null;
+  } catch (e) {
+    return null;
+  }
+};
+if (linkedGame() !== null) settings.game = linkedGame();
+// A link followed inside the open page opens its game too.
+window.addEventListener('hashchange', () => {
+  const game = linkedGame();
+  if (game === null) return;
+  settings.game = game;  // for an app that has not started yet
+  if (Module._codeswap_open_game) Module.ccall('codeswap_open_game', null, ['string'], [game]);
+});
 // The service the page came from, unless the page names another.
 const endpoint = document.querySelector('meta[name="codeswap-endpoint"]');
 settings.endpoint = endpoint ? endpoint.content : location.origin + '/work.php';
