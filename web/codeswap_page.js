@@ -61,6 +61,17 @@ window.addEventListener('blur', (e) => {
   if (e.target === window && Module._codeswap_focus) Module._codeswap_focus(0);
 });
 
+// Sound stays suspended until the player touches the page, and a phone may suspend it again (a
+// call, another app): each tap or key wakes it. SDL's own wake-up listens to the first
+// touchstart alone, which browsers do not count as the gesture that lets sound start.
+const wakeSound = () => {
+  const sound = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  if (sound && sound.state !== 'running' && sound.state !== 'closed')
+    sound.resume().catch(() => {});
+};
+for (const kind of ['pointerup', 'touchend', 'mousedown', 'keydown'])
+  window.addEventListener(kind, wakeSound, true);
+
 let resolveReady, rejectReady;
 const ready = new Promise((resolve, reject) => {
   resolveReady = resolve;
