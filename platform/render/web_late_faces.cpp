@@ -32,7 +32,7 @@ EM_JS(int, fetch_cjk_face, (), {
   }).then((bytes) => {
     const path = "/late-fonts/" + url.split("/").pop();
     if (!FS.analyzePath("/late-fonts").exists) FS.mkdir("/late-fonts");
-    FS.writeFile(path, new Uint8Array(bytes));
+    FS.writeFile(path, new Uint8Array(bytes), {canOwn: true});  // some 20 MB: not copied
     Module.ccall("codeswap_face_arrived", null, ["string"], [path]);
   }).catch((e) => console.warn("cannot fetch the CJK face " + url + ": " + e));
   return 1;
