@@ -588,6 +588,9 @@ def main():
         figures["the CJK face, fetched when needed (bytes)"] = face_fetches(phone, face)[0][0]
         time.sleep(1.5)  # the face is read and the frame drawn again
         shot_cjk = phone.screenshot(shots, "play-cjk-name")
+        heap, wasm = memory_bytes(phone)
+        figures["JS heap + wasm memory with the CJK face (bytes)"] = "%d + %d = %d" % (
+            heap, wasm, heap + wasm)
         glyphs = title_ink(phone)
         open_by_hash(phone, JAPANESE[1][0])
         time.sleep(1.5)
