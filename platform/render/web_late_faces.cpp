@@ -4,10 +4,15 @@
 
 namespace platform {
 
-// The files the page wrote, until the metrics take them.
-std::vector<std::string>& arrived_faces() {
-  static std::vector<std::string> files;
-  return files;
+// What became of the CJK face: the page's answers arrive here.
+struct CjkFace {
+  bool asked = false;                // a fetch is on its way, or it came
+  std::vector<std::string> arrived;  // the files the page wrote, until the metrics take them
+};
+
+CjkFace& cjk_face() {
+  static CjkFace face;
+  return face;
 }
 
 namespace {
@@ -21,7 +26,7 @@ bool is_cjk(char32_t c) {
 }
 
 // Fetches the face the page names (Module.codeswapCjkFace) into the file system, then hands
-// its path over; false when the page names none.
+// its path over, or says that it failed; false when the page names none.
 // clang-format off
 EM_JS(int, fetch_cjk_face, (), {
   const url = Module.codeswapCjkFace;
@@ -34,26 +39,28 @@ EM_JS(int, fetch_cjk_face, (), {
     if (!FS.analyzePath("/late-fonts").exists) FS.mkdir("/late-fonts");
     FS.writeFile(path, new Uint8Array(bytes), {canOwn: true});  // some 20 MB: not copied
     Module.ccall("codeswap_face_arrived", null, ["string"], [path]);
-  }).catch((e) => console.warn("cannot fetch the CJK face " + url + ": " + e));
+  }).catch((e) => {
+    console.warn("cannot fetch the CJK face " + url + ": " + e);
+    Module.ccall("codeswap_face_failed", null, [], []);
+  });
   return 1;
 });
 // clang-format on
 
 class WebLateFaces final : public LateFaces {
  public:
+  // After a failed fetch the next text that needs the face asks again (a phone's network comes
+  // and goes); texts already drawn ask no more, so a page without a network does not keep
+  // asking.
   void wanted(char32_t c) override {
-    if (asked_ || !is_cjk(c)) return;
-    asked_ = true;
-    fetch_cjk_face();
+    if (cjk_face().asked || !is_cjk(c)) return;
+    cjk_face().asked = fetch_cjk_face() != 0;
   }
   std::vector<std::string> take_arrived() override {
     std::vector<std::string> files;
-    files.swap(arrived_faces());
+    files.swap(cjk_face().arrived);
     return files;
   }
-
- private:
-  bool asked_ = false;  // once only, whether it came or not
 };
 
 }  // namespace
@@ -63,5 +70,7 @@ std::unique_ptr<LateFaces> make_late_faces() { return std::make_unique<WebLateFa
 }  // namespace platform
 
 extern "C" EMSCRIPTEN_KEEPALIVE void codeswap_face_arrived(const char* path) {
-  platform::arrived_faces().emplace_back(path);
+  platform::cjk_face().arrived.emplace_back(path);
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void codeswap_face_failed() { platform::cjk_face().asked = false; }

@@ -565,21 +565,31 @@ def main():
         phone.wait(lambda d: d["state"]["key"] == PASTED_CODE, "the posted code after the reload")
 
         # A link followed inside the open page opens its game too. A Japanese name asks for the
-        # CJK face, which no page so far fetched; the test holds the face back a while, so that
-        # the name shows as boxes first, then in its glyphs once the face is there.
+        # CJK face, which no page so far fetched. The test fails the first fetch, as a phone
+        # without a network would, so the name shows as boxes; the next name asks again, and
+        # the test holds that fetch back until the second name too is drawn as boxes. Once the
+        # face is there both names draw in their glyphs.
         check(not face_fetches(phone, face), "a page of Latin names fetched the CJK face")
         phone.run("""
             const face = arguments[0], fetchBefore = window.fetch;
+            window.faceAttempts = 0;
             window.releaseFace = null;
-            window.fetch = (url, ...rest) => String(url).endsWith(face)
-              ? new Promise((resolve) => {
-                  window.releaseFace = () => resolve(fetchBefore(url, ...rest)); })
-              : fetchBefore(url, ...rest);""", face)
+            window.fetch = (url, ...rest) => {
+              if (!String(url).endsWith(face)) return fetchBefore(url, ...rest);
+              if (++window.faceAttempts === 1) return Promise.reject(new TypeError('offline'));
+              return new Promise((resolve) => {
+                window.releaseFace = () => resolve(fetchBefore(url, ...rest)); });
+            };""", face)
         open_by_hash(phone, JAPANESE[0][0])
-        phone.wait(lambda d: phone.run("return !!window.releaseFace;"),
+        phone.wait(lambda d: phone.run("return window.faceAttempts;") == 1,
                    "the Japanese name asking for the CJK face")
         time.sleep(1.5)  # the buttons slide in
-        boxes = title_ink(phone)
+        boxes = [title_ink(phone)]
+        open_by_hash(phone, JAPANESE[1][0])
+        phone.wait(lambda d: phone.run("return !!window.releaseFace;"),
+                   "the next Japanese name asking for the CJK face again")
+        time.sleep(1.5)
+        boxes.append(title_ink(phone))
         phone.run("window.releaseFace();")
         deadline = time.monotonic() + WAIT_S
         while not any(done for _, done in face_fetches(phone, face)):
@@ -587,22 +597,24 @@ def main():
             time.sleep(0.1)
         figures["the CJK face, fetched when needed (bytes)"] = face_fetches(phone, face)[0][0]
         time.sleep(1.5)  # the face is read and the frame drawn again
+        glyphs = [None, title_ink(phone)]
+        open_by_hash(phone, JAPANESE[0][0])
+        time.sleep(1.5)
         shot_cjk = phone.screenshot(shots, "play-cjk-name")
         heap, wasm = memory_bytes(phone)
         figures["JS heap + wasm memory with the CJK face (bytes)"] = "%d + %d = %d" % (
             heap, wasm, heap + wasm)
-        glyphs = title_ink(phone)
-        open_by_hash(phone, JAPANESE[1][0])
-        time.sleep(1.5)
-        reordered = title_ink(phone)
-        # Boxes and glyphs have lines of ink at other heights, wherever the name is centred.
-        lit = glyphs.count("1")
-        redrawn = sum(abs(a - b) for a, b in zip(ink_rows(glyphs), ink_rows(boxes)))
-        check(lit > 200 and redrawn > lit / 4,
-              "the name did not draw again once the face came (rows of ink differ by %d of %d)"
-              % (redrawn, lit))
+        glyphs[0] = title_ink(phone)
+        # Boxes and glyphs have lines of ink at other heights, wherever the name is centred: the
+        # name on screen when the face came is drawn again, and so is the one drawn before.
+        lit = glyphs[0].count("1")
+        for n, what in enumerate(["the first name, opened again", "the name on screen"]):
+            redrawn = sum(abs(a - b) for a, b in zip(ink_rows(glyphs[n]), ink_rows(boxes[n])))
+            check(glyphs[n].count("1") > 200 and redrawn > lit / 4,
+                  "%s did not draw in the face that came (rows of ink differ by %d of %d)"
+                  % (what, redrawn, lit))
         # The same characters in another order: boxes would look alike, glyphs do not.
-        differing = sum(a != b for a, b in zip(glyphs, reordered))
+        differing = sum(a != b for a, b in zip(glyphs[0], glyphs[1]))
         check(differing > lit / 4, "two names of the same characters look alike: boxes, not glyphs"
               " (%d of %d lit pixels differ)" % (differing, lit))
         check(len(face_fetches(phone, face)) == 1, "the CJK face was fetched more than once")
