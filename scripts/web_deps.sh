@@ -185,6 +185,7 @@ web_build_prefix() {  # KEY
 # The app for the browser, into build/web/ (its served files in build/web/play/).
 codeswap_web_build() {
   codeswap_web_deps || return 1
+  mkdir -p build
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCODESWAP_TESTS=OFF \
     -DCODESWAP_BENCH=OFF -DCMAKE_PREFIX_PATH="$CODESWAP_WEB_PREFIX" \
     -DCMAKE_FIND_ROOT_PATH="$CODESWAP_WEB_PREFIX" >build/web-configure.log 2>&1 ||
