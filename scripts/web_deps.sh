@@ -188,6 +188,7 @@ codeswap_web_build() {
   mkdir -p build
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCODESWAP_TESTS=OFF \
     -DCODESWAP_BENCH=OFF -DCMAKE_PREFIX_PATH="$CODESWAP_WEB_PREFIX" \
+    -DCODESWAP_WEB_FACE_CACHE="$(web_cache_dir)" \
     -DCMAKE_FIND_ROOT_PATH="$CODESWAP_WEB_PREFIX" >build/web-configure.log 2>&1 ||
     { echo "error: see build/web-configure.log" >&2; return 1; }
   cmake --build build/web -j "$(web_jobs)"
