@@ -57,11 +57,29 @@ class PlayFilesTest : public ::testing::Test {
     return reply ? *reply : ServiceReply{};
   }
 
+  void check_every_file();
+
   std::filesystem::path dir_;
   std::unique_ptr<PlayFiles> play_;
 };
 
+// The same replies whether a file is kept in memory or read from the disk when asked.
 TEST_F(PlayFilesTest, ServesEachFileWithItsTypeCodingAndCaching) {
+  for (const std::size_t kept : {std::size_t{4} << 20, std::size_t{0}}) {
+    SCOPED_TRACE("kept bytes " + std::to_string(kept));
+    play_ = std::make_unique<PlayFiles>(dir_.string(), kept);
+    check_every_file();
+  }
+}
+
+TEST_F(PlayFilesTest, AFileLeftOnTheDiskAndRemovedSinceIsNotFound) {
+  play_ = std::make_unique<PlayFiles>(dir_.string(), 0);
+  std::filesystem::remove(dir_ / "codeswap.0123abcd.js");
+  EXPECT_EQ(get("/play/codeswap.0123abcd.js").status, 404);
+  EXPECT_EQ(get("/play/codeswap.0123abcd.data").body, "data-plain");
+}
+
+void PlayFilesTest::check_every_file() {
   struct Case {
     std::string path, accept;
     int status;
