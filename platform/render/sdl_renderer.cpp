@@ -455,7 +455,17 @@ void SdlRenderer::run_shape(const ShapeDraw& d, const FrameCommand& state) {
       break;
     }
   }
-  if (!v.empty()) SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  if (v.empty()) return;
+  // Opaque colours blend to themselves. Drawn without blending, the software renderer fills
+  // each triangle in place rather than through a surface the size of the triangle's box, which
+  // it would make and free again on every frame.
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(sdl_, &mode);
+  const bool opaque = mode == SDL_BLENDMODE_BLEND &&
+                      std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) { return p.color.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  if (opaque) SDL_SetRenderDrawBlendMode(sdl_, mode);
 }
 
 int SdlRenderer::target_create(int w, int h) {
