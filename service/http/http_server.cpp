@@ -12,6 +12,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -30,6 +31,15 @@ namespace {
 
 constexpr auto kLingerAfterClose = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+
+// Asio's own completion conditions hand the socket at most 64 KB a call, so a kept 185 KB reply
+// took three sendmsg with a trip through the event loop between them; the socket's buffer
+// takes it in one.
+struct AsMuchAsTheSocketTakes {
+  std::size_t operator()(const boost::system::error_code& error, std::size_t) const {
+    return error ? 0 : std::numeric_limits<std::size_t>::max();
+  }
+};
 
 std::string address_text(const net::ip::address& address) {
   if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -214,7 +224,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
         net::buffer(connection), net::buffer(std::string_view("\r\n")),
         net::buffer(method_ == "HEAD" ? std::string_view() : std::string_view(form->body))};
     stream_.expires_after(settings().write_timeout);
-    net::async_write(stream_, buffers,
+    net::async_write(stream_, buffers, AsMuchAsTheSocketTakes{},
                      [self = shared_from_this(), form](beast::error_code error, std::size_t) {
                        self->on_written(error);
                      });
