@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/http/reply_head.h"
 #include "service/http/request_reading.h"
 #include "service/text/log_escape.h"
 
@@ -194,13 +195,23 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
                                    reply.kept ? reply.kept->body.size() : reply.body.size()});
     }
     if (reply.kept) return send_kept(std::move(reply.kept));
+    const std::size_t length = reply.body.size();
+    if (write_reply_head(head_, reply, version_, keep_alive_, length)) {
+      body_ = method_ == "HEAD" ? std::string() : std::move(reply.body);
+      const std::array<net::const_buffer, 2> buffers = {net::buffer(head_), net::buffer(body_)};
+      stream_.expires_after(settings().write_timeout);
+      net::async_write(stream_, buffers, AsMuchAsTheSocketTakes{},
+                       [self = shared_from_this()](beast::error_code error, std::size_t) {
+                         self->on_written(error);
+                       });
+      return;
+    }
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(version_);
     response->result(static_cast<unsigned>(reply.status));
     response->set(http::field::content_type, reply.content_type);
     for (const auto& [name, value] : reply.headers) response->set(name, value);
     response->keep_alive(keep_alive_);
-    const std::size_t length = reply.body.size();
     if (method_ != "HEAD") response->body() = std::move(reply.body);
     // A 304 has no body, and a length there would describe the one it stands for.
     if (reply.status != 304) response->content_length(length);
@@ -231,6 +242,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void on_written(beast::error_code error) {
+    body_ = std::string();  // an idle connection holds no reply
     if (error) return close();
     method_.clear();
     path_.clear();
@@ -272,6 +284,9 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
   std::string method_;
   std::string path_;
   std::string client_;
+  // The reply being written, when its head is ours (kept between requests for their room).
+  std::string head_;
+  std::string body_;
 };
 
 HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may_wait,
