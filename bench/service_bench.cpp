@@ -10,7 +10,8 @@
 // Beside the ratio, each row gives the CPU time each server spent per request served (every
 // thread of the bench process, which runs the service, and nginx's workers), and
 // "cpu_ratio", nginx's over the service's: on a machine shared with other work that figure
-// moves far less than requests a second do.
+// moves far less than requests a second do. "busy" says how much of its cores each server
+// used in its best turn.
 //
 // CODESWAP_BENCH_SERVER_CORES (default 0-3), CODESWAP_BENCH_SECOND_CORES (4-7, the second
 // instance) and CODESWAP_BENCH_LOAD_CORES (8-14, wrk) choose the cores. nginx is asked with a
@@ -583,6 +584,15 @@ void measure(benchmark::State& state, const Row& row) {
     }
   }
   state.counters["service_cpu_us"] = our_cpu * 1e6;
+  // How much of its cores the best turn kept busy: well below 1, the load did not saturate the
+  // server (wrk, or other work on the machine, held it back).
+  const auto busy = [](const LoadResult& result, int cores) {
+    return result.cpu_seconds / (kSecondsPerLoad * static_cast<double>(cores));
+  };
+  const cpu_set_t first = cpu_set_of(server_cores());
+  const cpu_set_t second = cpu_set_of(second_cores());
+  const int cores = CPU_COUNT(&first) + (row.instances > 1 ? CPU_COUNT(&second) : 0);
+  state.counters["service_busy"] = busy(ours, cores);
   state.counters["service_rps"] = ours.requests_per_second;
   state.counters["service_p99_us"] = ours.p99_microseconds;
   state.counters["service_max_us"] = ours.max_microseconds;
@@ -593,6 +603,7 @@ void measure(benchmark::State& state, const Row& row) {
     state.counters["nginx_p99_us"] = ceiling.p99_microseconds;
     state.counters["nginx_max_us"] = ceiling.max_microseconds;
     state.counters["nginx_cpu_us"] = ceiling_cpu * 1e6;
+    state.counters["nginx_busy"] = busy(ceiling, CPU_COUNT(&first));
     if (our_cpu > 0) state.counters["cpu_ratio"] = ceiling_cpu / our_cpu;
     state.counters["ratio"] = row.measure == Measure::WorstAnswer
                                   ? ours.max_microseconds / ceiling.max_microseconds
