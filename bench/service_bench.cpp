@@ -4,7 +4,8 @@
 // the best turn of each counts. The servers share one set of cores (taskset) and wrk runs on
 // others, so the two compete for the same machine. "ratio" is service / nginx requests per
 // second; rows about the worst answer give service / nginx maximum latency instead (lower is
-// better). The summary at the end gives two PostgreSQL instances' throughput over one's.
+// better). The two-instance row alternates with its first instance alone ("scaling" is two
+// instances' throughput over one's), and the summary at the end repeats that figure.
 // PostgreSQL runs on a server of the bench's own, as in the tests.
 //
 // Beside the ratio, each row gives the CPU time each server spent per request served (every
@@ -554,7 +555,8 @@ void measure(benchmark::State& state, const Row& row) {
     state.SkipWithError("the service did not answer");
     return;
   }
-  // The two-instance rows compare with one instance, not with nginx.
+  // The two-instance rows compare with their first instance alone, in alternation as well,
+  // not with nginx.
   std::unique_ptr<NginxServer> nginx;
   if (row.instances == 1) nginx = std::make_unique<NginxServer>(*answer, request);
   LoadResult ours;
@@ -577,9 +579,12 @@ void measure(benchmark::State& state, const Row& row) {
   // alternation, so that a burst of other work on the machine does not decide the ratio.
   if (nginx) run_load({nginx->port}, as_get(request), row.connections, bench.folder(), nginx_cpu);
   run_load(bench.ports, request, row.connections, bench.folder(), service_cpu);
+  LoadResult alone;
+  double alone_cpu = 0;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       if (nginx) turn(ceiling, ceiling_cpu, {nginx->port}, as_get(request), nginx_cpu);
+      if (row.instances > 1) turn(alone, alone_cpu, {bench.ports.front()}, request, service_cpu);
       turn(ours, our_cpu, bench.ports, request, service_cpu);
     }
   }
@@ -608,6 +613,13 @@ void measure(benchmark::State& state, const Row& row) {
     state.counters["ratio"] = row.measure == Measure::WorstAnswer
                                   ? ours.max_microseconds / ceiling.max_microseconds
                                   : ours.requests_per_second / ceiling.requests_per_second;
+  }
+  if (row.instances > 1 && alone.requests_per_second > 0) {
+    state.counters["one_instance_rps"] = alone.requests_per_second;
+    state.counters["one_instance_cpu_us"] = alone_cpu * 1e6;
+    state.counters["one_instance_busy"] = busy(alone, CPU_COUNT(&first));
+    state.counters["scaling"] = ours.requests_per_second / alone.requests_per_second;
+    throughput()[std::string(row.name) + " alone"] = alone.requests_per_second;
   }
   throughput()[row.name] = ours.requests_per_second;
 }
@@ -638,11 +650,11 @@ CODESWAP_SERVICE_BENCH(GetList_Postgres_2, .path = Path::GetList, .store = Store
 
 void print_instance_scaling() {
   const auto& results = throughput();
-  const auto one = results.find("GetList_Postgres_1");
   const auto two = results.find("GetList_Postgres_2");
-  if (one == results.end() || two == results.end() || one->second <= 0) return;
-  std::printf("GetList on PostgreSQL: two instances serve %.2f times what one serves\n",
-              two->second / one->second);
+  const auto alone = results.find("GetList_Postgres_2 alone");
+  if (two == results.end() || alone == results.end() || alone->second <= 0) return;
+  std::printf("GetList on PostgreSQL: two instances serve %.2f times what the first serves alone\n",
+              two->second / alone->second);
 }
 
 }  // namespace
