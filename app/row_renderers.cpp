@@ -10,6 +10,7 @@
 #include "app/local_records.h"
 #include "app/search_match.h"
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/text_fit.h"
@@ -18,7 +19,8 @@
 namespace codeswap {
 namespace {
 
-constexpr int white = 16777215, silver = 12632256, orange = 4235519, dark_red = 128;
+using namespace platform::colours;
+
 constexpr int pill_fill = 0x3C3C3C, pill_rim = 0x6A6A6A;
 
 // Draws a code whole in the current font, within `width` by `height`: centred horizontally on
@@ -44,7 +46,7 @@ void draw_catalogue_row(platform::Renderer& r, const platform::AssetStore& asset
   const std::string title = c < static_cast<int>(s.game.size()) ? s.game[c] : "";
   r.draw_image(assets.image_number("sp_" + keytype), 0, x + 384, y + 75);
   r.set_font(assets.font_number("font_game_title"));
-  r.set_colour(white);
+  r.set_colour(kWhite);
   r.set_halign(platform::HAlign::right);
   // A name is drawn as it stands: its "#" is no line break. A long one takes two lines at most,
   // set a little below the row's top edge and clear of the caption under them.
@@ -54,7 +56,7 @@ void draw_catalogue_row(platform::Renderer& r, const platform::AssetStore& asset
   else
     r.draw_text(x + 580, y + 45, drawn);
   if (keytype != "Promo") {
-    r.set_colour(silver);
+    r.set_colour(kSilver);
     r.set_halign(platform::HAlign::center);
     const std::string count = c < static_cast<int>(s.totalcodes.size()) ? s.totalcodes[c].to_text() : "";
     r.set_valign(platform::VAlign::middle);
@@ -65,7 +67,7 @@ void draw_catalogue_row(platform::Renderer& r, const platform::AssetStore& asset
     r.draw_text(x + 580, y + 110, keytype + " Codes");
   }
   r.set_halign(platform::HAlign::left);
-  r.set_colour(white);
+  r.set_colour(kWhite);
 }
 
 }  // namespace
@@ -130,13 +132,13 @@ double draw_notice_row(const ui::RowDraw& row, const char* text, double height, 
   platform::Scene& scene = row.list->scene();
   platform::Renderer& r = scene.renderer();
   r.set_font(scene.assets().font_number("font_game_title_small"));
-  r.set_colour(silver);
+  r.set_colour(kSilver);
   r.set_halign(platform::HAlign::center);
   r.set_valign(platform::VAlign::middle);
   r.draw_text_ext(row.x + 384, row.y + mid, text, -1, 700);
   r.set_valign(platform::VAlign::top);
   r.set_halign(platform::HAlign::left);
-  r.set_colour(white);
+  r.set_colour(kWhite);
   return height;
 }
 
@@ -161,7 +163,7 @@ double listbox_yourgames(const ui::RowDraw& row) {
     return 150;
   }
   platform::Renderer& r = scene.renderer();
-  r.set_colour(silver);
+  r.set_colour(kSilver);
   if (platform::AsReceived::from_text(row.item).to_number() == 0) {
     // The placeholder with no catalogue row to show: nothing stored yet.
     r.set_font(scene.assets().font_number("font_game_title_small"));
@@ -176,7 +178,7 @@ double listbox_yourgames(const ui::RowDraw& row) {
     r.draw_text(row.x + 580, row.y + 45, "Game " + row.item);
   }
   r.set_halign(platform::HAlign::left);
-  r.set_colour(white);
+  r.set_colour(kWhite);
   return 150;
 }
 
@@ -205,11 +207,11 @@ double listbox_addcode(const ui::RowDraw& row) {
   const double width = r.text_width(code);
   if (width >= 590) r.set_font(assets.font_number("font_key_supersmall"));
   else if (width >= 485) r.set_font(assets.font_number("font_key_small"));
-  r.set_colour(dark_red);
+  r.set_colour(kDarkRed);
   // The light card spans x + 8 to x + 552 and y + 6 to y + 106; the code keeps clear of its
   // notches and edges.
   draw_code(r, code, row.x + 280, row.y + 55, 500, 84, platform::VAlign::middle);
-  r.set_colour(white);
+  r.set_colour(kWhite);
   return 115;
 }
 
@@ -218,14 +220,14 @@ double my_keys(const ui::RowDraw& row) {
   const LogRecord record = parse_record(row.item);
   if (row.selected) r.draw_rectangle_colour(row.x, row.y, row.x + row.width, row.y + 65, 0, 0, 8421376, 8421376, false);
   r.set_font(row.list->uiFont);
-  r.set_colour(white);
+  r.set_colour(kWhite);
   r.draw_text(row.x + 50, row.y + 2, platform::escape_markup(record.title));
-  r.set_colour(orange);
+  r.set_colour(kOrange);
   // The code starts at y + 30 and stays above the row's bottom line; centred on 384, it keeps
   // clear of the list's edges, the nearer of which is 344 px away.
   draw_code(r, record.code, 384, row.y + 30, 664, 34, platform::VAlign::top);
-  r.draw_line_colour(row.x, row.y + 65, row.x + row.width, row.y + 65, 1, orange, orange);
-  r.set_colour(white);
+  r.draw_line_colour(row.x, row.y + 65, row.x + row.width, row.y + 65, 1, kOrange, kOrange);
+  r.set_colour(kWhite);
   return 65;
 }
 

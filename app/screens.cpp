@@ -10,6 +10,7 @@
 #include "app/row_renderers.h"
 #include "app/saveload.h"
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_button_ani.h"
@@ -19,9 +20,10 @@
 namespace codeswap {
 namespace {
 
+using namespace platform::colours;
+
 using platform::Scene;
 
-constexpr int white = 16777215, silver = 12632256, grey = 8421504, orange = 4235519;
 
 // Every app control tells the controller, with user event 0.
 template <class T>
@@ -45,8 +47,8 @@ ui::ui_button* image_button(Scene& s, double x, double y, double w, double h, in
   b->uiSpriteScale = 0;
   b->uiTextValue = text;
   b->uiDrawBackColor = 0;
-  b->uiBackColor = orange;  // the tint of the pressed image
-  b->uiTextColor = white;
+  b->uiBackColor = kOrange;  // the tint of the pressed image
+  b->uiTextColor = kWhite;
   b->uiFont = 7;
   b->uiAlign = 1;
   b->uiAlignV = 1;
@@ -98,9 +100,9 @@ void start_screen(Scene& s) {
   loading->uiSetHeight = 120;
   loading->uiTextValue = "Loading...";
   loading->uiFont = 6;
-  loading->uiTextColor = white;
+  loading->uiTextColor = kWhite;
   loading->uiDrawOutlines = 2;
-  loading->uiBackColor2 = grey;
+  loading->uiBackColor2 = kGrey;
   loading->uiDrawBackColor = 0;
   loading->uiAlign = 1;
   loading->uiAlignV = 1;
@@ -125,9 +127,9 @@ void list_screen(Scene& s) {
   ui::ui_listbox_ext* games = list(s, 110, 1052, "clicklist", 0);
   games->items = app().state.ids;
   ui::ui_button* search = image_button(s, 184, 15, 400, 80, 8, "search", "buttonsearch", 500, 0, true);
-  search->uiTextColor = silver;
+  search->uiTextColor = kSilver;
   // The tint of the pressed image: the accent, as on the other buttons (black hid it).
-  search->uiBackColor = orange;
+  search->uiBackColor = kOrange;
   navigation(s, false);
 }
 
@@ -167,9 +169,9 @@ void your_games_screen(Scene& s) {
 void code_log_screen(Scene& s) {
   s.create<control>(0, 0);
   ui::ui_listbox_ext* log = app_control<ui::ui_listbox_ext>(s, 20, 80, 728, 1070, "keyslog", 100);
-  log->uiBorderBackColor = orange;
+  log->uiBorderBackColor = kOrange;
   log->uiBackColor = 0;
-  log->uiBorderColor = orange;
+  log->uiBorderColor = kOrange;
   log->uiTextLabel = "My Code Log";
   log->uiDrawBackColor = 1;
   log->uiDrawHeader = 0;

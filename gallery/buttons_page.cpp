@@ -14,9 +14,6 @@
 namespace gallery {
 namespace {
 
-constexpr double kButtonHeight = 56;
-// The toolkit's own frames (image 0): white where the controls tint them, origin top-left.
-constexpr int kIcons = 0, kEmptyBoxIcon = 1, kCheckedBoxIcon = 2, kArrowIcon = 3;
 
 template <class T>
 T* button(platform::Scene& s, int col, double y, const std::string& name, const std::string& text,

@@ -15,8 +15,6 @@
 namespace gallery {
 namespace {
 
-constexpr double kButtonHeight = 56;
-constexpr int kIcons = 0, kArrowIcon = 3;
 
 ui::ui_button_ani* animated(platform::Scene& s, int col, double y, const std::string& name,
                             const std::string& text, const std::string& caption_text) {

@@ -12,6 +12,9 @@ constexpr double kTabTop = 14, kTabHeight = 64;
 constexpr double kPageTop = 100, kPageBottom = 1214;  // every exhibit stays inside
 constexpr double kStatusTop = 1224;
 constexpr double kCaptionHeight = 22;  // a caption stands this high over its control
+constexpr double kButtonHeight = 56;
+// The toolkit's own frames (image 0): white where the controls tint them, origin top-left.
+constexpr int kIcons = 0, kEmptyBoxIcon = 1, kCheckedBoxIcon = 2, kArrowIcon = 3;
 
 constexpr int kPageColour = rgb(22, 24, 30);
 constexpr int kCaptionColour = rgb(192, 192, 192);  // silver

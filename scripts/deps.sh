@@ -4,7 +4,7 @@ nlohmann-json3-dev libssl-dev libsodium-dev libcpp-httplib-dev libsqlite3-dev li
 libutf8proc-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk
 libfribidi-dev fonts-thai-tlwg fonts-noto-core fonts-noto-color-emoji xvfb xauth xdotool curl
 desktop-file-utils chromium chromium-driver python3-selenium wrk haproxy nginx-light cmake pkg-config g++
-zlib1g-dev libbrotli-dev emscripten autoconf automake libtool dpkg-dev brotli"
+zlib1g-dev libbrotli-dev emscripten autoconf automake libtool dpkg-dev brotli ninja-build lld"
 
 codeswap_install_deps() {
   local missing=()
@@ -32,4 +32,18 @@ codeswap_install_deps() {
 }
 
 # CODESWAP_JOBS caps the parallel jobs, for a machine shared with other builds.
+# Configures a build that is tested rather than debugged: eight sources per compilation unit
+# (the headers and templates they share are compiled once, not eight times), line tables only
+# (all a sanitizer's report needs) and lld. Together they halve the CPU time of a build.
+codeswap_configure_for_tests() {  # DIR [cmake args...]
+  local dir=$1
+  shift
+  # A tree an earlier checkout configured for another generator is configured anew.
+  [ ! -f "$dir/CMakeCache.txt" ] || grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt" ||
+    rm -rf "$dir"
+  cmake -G Ninja -S . -B "$dir" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld "$@" >/dev/null
+}
+
 codeswap_jobs() { echo "${CODESWAP_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }

@@ -1,7 +1,8 @@
 # Sourced by scripts/run --web and scripts/test: builds the C libraries the app needs with
-# Debian's emscripten, from Debian's own source packages, into one static prefix under build/,
-# then the app itself into build/web/. The prefix is built once: its stamp holds a key made of
-# this file and the compiler's version, so later runs go straight to the app.
+# Debian's emscripten, from Debian's own source packages, into one static prefix, then the app
+# itself into build/web/. The prefix is built once per key (this file and the compiler's version)
+# and kept outside the clone, in CODESWAP_CACHE_DIR (default ~/.cache/codeswap), like an installed
+# package: a fresh clone goes straight to the app. CODESWAP_CACHE_DIR=build/cache keeps it inside.
 #
 # To add a library: a line in CODESWAP_WEB_LIBS (Debian source package, then the function that
 # builds it from its unpacked source folder), and that function below.
@@ -18,17 +19,25 @@ utf8proc web_build_utf8proc
 fribidi web_build_fribidi
 "
 
-CODESWAP_WEB_ROOT="$PWD/build/web-deps"
-CODESWAP_WEB_PREFIX="$CODESWAP_WEB_ROOT/prefix"
+# Set by codeswap_web_deps, once the key is known: the folder of this key's sources, logs and
+# prefix. The paths inside the prefix's .pc and .cmake files are absolute, so it is never moved.
+CODESWAP_WEB_ROOT=""
+CODESWAP_WEB_PREFIX=""
 
-# emscripten with a cache of its own (Debian's is frozen), Debian's acorn for its optimizer, and
-# node's fetch off (with it emscripten's configure checks decide nothing compiled can run).
+web_cache_dir() {
+  local dir=${CODESWAP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/codeswap}
+  mkdir -p "$dir" && (cd "$dir" && pwd)
+}
+
+# emscripten with a cache of its own (Debian's is frozen; ours is a tree of links to it, where
+# emscripten may add what it builds), Debian's acorn for its optimizer, and node's fetch off (with
+# it emscripten's configure checks decide nothing compiled can run).
 web_environment() {
   local root=$CODESWAP_WEB_ROOT
   mkdir -p "$root"
   if [ ! -f "$root/em-cache.done" ]; then
     rm -rf "$root/em-cache"
-    cp -a /usr/share/emscripten/cache "$root/em-cache"
+    cp -as /usr/share/emscripten/cache "$root/em-cache"
     touch "$root/em-cache.done"
   fi
   sed -e 's/^FROZEN_CACHE.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$root/emscripten.cfg"
@@ -137,9 +146,22 @@ web_apt() {
 }
 
 codeswap_web_deps() {
+  local key cache
+  key=$(web_deps_key) && cache=$(web_cache_dir) || return 1
+  CODESWAP_WEB_ROOT=$cache/web-deps-$key
+  CODESWAP_WEB_PREFIX=$CODESWAP_WEB_ROOT/prefix
   web_environment
-  local key stamp=$CODESWAP_WEB_PREFIX/.built
-  key=$(web_deps_key)
+  # Two clones building at once wait for one another rather than build into one folder.
+  exec {lock}>"$CODESWAP_WEB_ROOT.lock"
+  flock "$lock"
+  web_build_prefix "$key"
+  local status=$?
+  exec {lock}>&-
+  return $status
+}
+
+web_build_prefix() {  # KEY
+  local key=$1 stamp=$CODESWAP_WEB_PREFIX/.built
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && return 0
   echo "Building the C libraries for the browser into $CODESWAP_WEB_PREFIX (once)"
   rm -rf "$CODESWAP_WEB_PREFIX"
@@ -157,11 +179,13 @@ codeswap_web_deps() {
     "$builder" "$dir/unpacked" "$dir/build" || return 1
   done <<<"$CODESWAP_WEB_LIBS"
   echo "$key" >"$stamp"
+  rm -rf "$CODESWAP_WEB_ROOT/src"  # the unpacked sources and their build trees, 300 MB
 }
 
 # The app for the browser, into build/web/ (its served files in build/web/play/).
 codeswap_web_build() {
   codeswap_web_deps || return 1
+  mkdir -p build
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCODESWAP_TESTS=OFF \
     -DCODESWAP_BENCH=OFF -DCMAKE_PREFIX_PATH="$CODESWAP_WEB_PREFIX" \
     -DCMAKE_FIND_ROOT_PATH="$CODESWAP_WEB_PREFIX" >build/web-configure.log 2>&1 ||

@@ -18,4 +18,11 @@ Rgb split_colour(int32_t colour);
 // rounded to the nearest level.
 int32_t merge_colour(int32_t a, int32_t b, double amount);
 
+// The named colours the toolkit and the app draw with.
+namespace colours {
+inline constexpr int kBlack = 0, kWhite = 16777215, kSilver = 12632256, kGrey = 8421504,
+                     kDarkGrey = 4210752, kOrange = 4235519, kNavy = 8388608, kBlue = 16711680,
+                     kGreen = 32768, kYellow = 65535, kRed = 255, kDarkRed = 128, kTeal = 8421376;
+}  // namespace colours
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/particles/particle_effects.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/device/colour.h"
 
@@ -8,7 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 struct Thrower {
   ParticleSystem& layer;
@@ -19,7 +19,7 @@ struct Thrower {
   int colour;
 
   void aim(Particle& p, double speed_low, double speed_high) {
-    const double dir = random.between(0, 2 * kPi);
+    const double dir = random.between(0, 2 * std::numbers::pi);
     const double speed = random.between(speed_low, speed_high) * scale;
     p.vx = std::cos(dir) * speed;
     p.vy = std::sin(dir) * speed;
@@ -202,7 +202,7 @@ struct Thrower {
       p.additive = true;
       p.colour = i % 3 == 0 ? merge_colour(colour, 16777215, 0.6) : colour;
       p.x = x, p.y = y;
-      const double dir = 2 * kPi * (i + random.around(0, 0.3)) / n;
+      const double dir = 2 * std::numbers::pi * (i + random.around(0, 0.3)) / n;
       const double speed = random.between(2.6, 3.6) * scale;
       p.vx = std::cos(dir) * speed, p.vy = std::sin(dir) * speed;
       p.drag = 0.95;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/device/colour.h"
 #include "platform/render/renderer.h"
@@ -10,7 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void ParticleSystem::draw_one(Renderer& r, const Particle& p) {
       r.set_alpha(a);
       const int pieces = 32;
       for (int i = 0; i < pieces; ++i) {
-        const double t0 = 2 * kPi * i / pieces, t1 = 2 * kPi * (i + 1) / pieces;
+        const double t0 = 2 * std::numbers::pi * i / pieces, t1 = 2 * std::numbers::pi * (i + 1) / pieces;
         r.draw_line(p.x + size * std::cos(t0), p.y + size * std::sin(t0), p.x + size * std::cos(t1),
                     p.y + size * std::sin(t1), p.thickness);
       }
@@ -83,9 +83,9 @@ void ParticleSystem::draw_one(Renderer& r, const Particle& p) {
     }
     case ParticleShape::star: {
       r.set_alpha(a);
-      const double rad = p.angle * kPi / 180;
+      const double rad = p.angle * std::numbers::pi / 180;
       for (int i = 0; i < 4; ++i) {
-        const double t = rad + i * kPi / 2;
+        const double t = rad + i * std::numbers::pi / 2;
         const double tip_x = p.x + size * std::cos(t), tip_y = p.y - size * std::sin(t);
         const double w = size * 0.18;
         const double side_x = -std::sin(t) * w, side_y = -std::cos(t) * w;

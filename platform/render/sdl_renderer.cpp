@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 
 #include "platform/assets/asset_store.h"
@@ -14,7 +15,6 @@
 namespace platform {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 SDL_Color to_sdl(int colour, double alpha) {
   const auto byte = [](double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); };
@@ -43,7 +43,7 @@ std::vector<SDL_FPoint> outline_points(const ShapeDraw& d) {
   if (d.kind == ShapeKind::ellipse) {
     const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
     for (int i = 0; i < n; ++i) {
-      const double a = 2 * kPi * i / n;
+      const double a = 2 * std::numbers::pi * i / n;
       pts.push_back({static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a))});
     }
     return pts;
@@ -53,7 +53,7 @@ std::vector<SDL_FPoint> outline_points(const ShapeDraw& d) {
   const double centres[4][2] = {{x2 - rx, y2 - ry}, {x1 + rx, y2 - ry}, {x1 + rx, y1 + ry}, {x2 - rx, y1 + ry}};
   for (int c = 0; c < 4; ++c) {
     for (int i = 0; i <= per_corner; ++i) {
-      const double a = kPi / 2 * (c + static_cast<double>(i) / per_corner);
+      const double a = std::numbers::pi / 2 * (c + static_cast<double>(i) / per_corner);
       pts.push_back({static_cast<float>(centres[c][0] + rx * std::cos(a)),
                      static_cast<float>(centres[c][1] + ry * std::sin(a))});
     }
@@ -368,7 +368,7 @@ void SdlRenderer::run_text(const TextDraw& d, const TextLayout& layout, const Fr
   double top = 0;
   if (d.valign == VAlign::middle) top = -block_h / 2;
   if (d.valign == VAlign::bottom) top = -block_h;
-  const double rad = d.angle * kPi / 180;
+  const double rad = d.angle * std::numbers::pi / 180;
   const double cs = std::cos(rad), sn = std::sin(rad);
   const auto place = [&](double lx, double ly) {
     const double sx = lx * d.xscale, sy = ly * d.yscale;

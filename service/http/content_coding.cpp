@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "service/http/field_spaces.h"
+
 namespace codeswap {
 
 namespace {
@@ -13,12 +15,6 @@ namespace {
 // than the fastest and keeps most of the best one's gain.
 constexpr int kGzipLevel = 6;
 constexpr int kBrotliQuality = 5;
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 bool same_without_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -56,15 +52,15 @@ Weights weights_of(std::string_view accept_encoding) {
     accept_encoding =
         comma == std::string_view::npos ? std::string_view() : accept_encoding.substr(comma + 1);
     auto semicolon = item.find(';');
-    const std::string_view name = trimmed(item.substr(0, semicolon));
+    const std::string_view name = without_field_spaces(item.substr(0, semicolon));
     double weight = 1;
     while (semicolon != std::string_view::npos) {
       item.remove_prefix(semicolon + 1);
       semicolon = item.find(';');
-      const std::string_view parameter = trimmed(item.substr(0, semicolon));
+      const std::string_view parameter = without_field_spaces(item.substr(0, semicolon));
       if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
           parameter[1] == '=') {
-        weight = weight_of(trimmed(parameter.substr(2)));
+        weight = weight_of(without_field_spaces(parameter.substr(2)));
       }
     }
     if (same_without_case(name, "gzip") || same_without_case(name, "x-gzip")) gzip = weight;

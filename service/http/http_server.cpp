@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/http/field_spaces.h"
 #include "service/http/reply_head.h"
 #include "service/http/request_reading.h"
 #include "service/text/log_escape.h"
@@ -50,8 +51,7 @@ std::string address_text(const net::ip::address& address) {
 }
 
 std::optional<std::string> parse_address(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  text = without_field_spaces(text);
   boost::system::error_code error;
   const auto address = net::ip::make_address(std::string(text), error);
   if (error) return std::nullopt;

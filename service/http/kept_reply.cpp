@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "service/http/field_spaces.h"
+
 namespace codeswap {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // "\"tag\"" as "\"tag-gzip\"": each form's tag differs and still says which reply it is.
 std::string form_tag(const std::string& etag, ContentCoding coding) {
@@ -23,7 +19,7 @@ std::string form_tag(const std::string& etag, ContentCoding coding) {
 bool names_entity_tag(std::string_view if_none_match, std::string_view etag) {
   while (!if_none_match.empty()) {
     const auto comma = if_none_match.find(',');
-    std::string_view tag = trimmed(if_none_match.substr(0, comma));
+    std::string_view tag = without_field_spaces(if_none_match.substr(0, comma));
     if_none_match =
         comma == std::string_view::npos ? std::string_view() : if_none_match.substr(comma + 1);
     if (tag == "*") return true;

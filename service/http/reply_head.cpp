@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "service/http/field_spaces.h"
+
 namespace codeswap {
 
 namespace {
@@ -18,10 +20,8 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 bool plain_value(std::string_view value) {
-  if (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
-                         value.back() == '\t')) {
-    return false;
-  }
+  // Beast trims what it is given.
+  if (without_field_spaces(value).size() != value.size()) return false;
   for (const char c : value) {
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) return false;
   }

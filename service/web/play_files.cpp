@@ -16,7 +16,7 @@ namespace codeswap {
 namespace {
 
 // The app's own scripts and its WebAssembly, nothing from elsewhere, and no inline script.
-constexpr const char* kPolicy =
+constexpr const char* kAppPolicy =
     "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
     "img-src 'self' data: blob:; connect-src 'self'; media-src 'self' blob:; base-uri 'none'; "
     "form-action 'none'; frame-ancestors 'none'";
@@ -97,7 +97,7 @@ std::optional<ServiceReply> PlayFiles::answer(const HttpRequest& request) const 
                    {"Referrer-Policy", "no-referrer"},
                    {"Vary", "Accept-Encoding"}};
   if (page) {
-    reply.headers.emplace_back("Content-Security-Policy", kPolicy);
+    reply.headers.emplace_back("Content-Security-Policy", kAppPolicy);
     reply.headers.emplace_back("Cache-Control", "no-cache");
   } else {
     reply.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");

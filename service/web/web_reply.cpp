@@ -9,7 +9,7 @@ namespace codeswap {
 
 namespace {
 
-constexpr const char* kPolicy =
+constexpr const char* kPagePolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
     "connect-src 'self'; "
     "form-action 'self'; base-uri 'none'; frame-ancestors 'none'";
@@ -27,7 +27,7 @@ ServiceReply web_reply(int status, std::string_view content_type, std::string bo
   ServiceReply reply;
   reply.status = status;
   reply.content_type = std::string(content_type);
-  reply.headers = {{"Content-Security-Policy", kPolicy},
+  reply.headers = {{"Content-Security-Policy", kPagePolicy},
                    {"X-Content-Type-Options", "nosniff"},
                    {"Referrer-Policy", "no-referrer"}};
   if (caching == WebCaching::Private) {

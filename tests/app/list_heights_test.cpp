@@ -13,7 +13,7 @@ namespace {
 constexpr int kGames = 40;
 constexpr double kRow = 150;
 
-std::string catalogue() {
+std::string forty_games() {
   std::string json = R"({"data":[)";
   for (int i = 1; i <= kGames; ++i) {
     if (i > 1) json += ",";
@@ -27,7 +27,7 @@ class ListHeightsTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    service.answer("GetList", catalogue());
+    service.answer("GetList", forty_games());
     start_app();
     settle_frame();
     frames(40);

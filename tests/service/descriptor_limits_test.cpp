@@ -15,8 +15,6 @@
 namespace codeswap {
 namespace {
 
-const std::string kHealth = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-
 class DescriptorLimits : public ServiceFixture {
  protected:
   // The service as a process of its own on a free port, started at this descriptor limit.
@@ -79,7 +77,7 @@ TEST_F(DescriptorLimits, AtASoftLimitOf1024ManyOpenConnectionsLeaveOthersServed)
     }
   }
   for (std::size_t i = 0; i < held.size(); ++i) {
-    ASSERT_TRUE(served(*held[i], kHealth, 200)) << "held connection " << i;
+    ASSERT_TRUE(served(*held[i], kHealthRequest, 200)) << "held connection " << i;
   }
   // A player from another address is answered meanwhile, the store included.
   RawClient player(service_port, "127.0.8.1");
@@ -89,7 +87,7 @@ TEST_F(DescriptorLimits, AtASoftLimitOf1024ManyOpenConnectionsLeaveOthersServed)
   EXPECT_EQ(replies[0].status, 200);
   EXPECT_NE(replies[0].body.find("Alpha Game"), std::string::npos);
   RawClient health(service_port, "127.0.8.2");
-  EXPECT_TRUE(served(health, kHealth, 200));
+  EXPECT_TRUE(served(health, kHealthRequest, 200));
 }
 
 // Where the hard limit itself is low, the cap keeps room below it: connections past the cap
@@ -110,7 +108,7 @@ TEST_F(DescriptorLimits, PastTheCapNewConnectionsAreClosedAndHeldOnesServed) {
   // connections are held and the rest shut at once.
   std::vector<std::unique_ptr<RawClient>> kept;
   for (std::size_t i = 0; i < held.size(); ++i) {
-    if (served(*held[i], kHealth, 200)) {
+    if (served(*held[i], kHealthRequest, 200)) {
       kept.push_back(std::move(held[i]));
     } else {
       ASSERT_TRUE(held[i]->closed_by_peer(std::chrono::seconds(5))) << "connection " << i;
@@ -126,7 +124,7 @@ TEST_F(DescriptorLimits, PastTheCapNewConnectionsAreClosedAndHeldOnesServed) {
   bool answered = false;
   for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
     RawClient next(service_port, "127.0.9.9");
-    answered = served(next, kHealth, 200);
+    answered = served(next, kHealthRequest, 200);
     if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(answered);

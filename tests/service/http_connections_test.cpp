@@ -19,8 +19,6 @@ std::string get_list_body() {
          "&android=1&ios=0&winphone=0";
 }
 
-const std::string kHealth = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-
 // 127.0.1.x, one address per group of connections.
 std::string source(int n) { return "127.0.1." + std::to_string(2 + n % 250); }
 
@@ -43,7 +41,7 @@ TEST_F(HttpConnections, IdleAndSlowClientsLeaveOthersServed) {
   for (int i = 0; i < 100; ++i) {
     // Idle: one request answered, then silence on the kept connection; or nothing at all.
     idle.push_back(std::make_unique<RawClient>(port, source(i)));
-    if (i % 2) idle.back()->send(kHealth);
+    if (i % 2) idle.back()->send(kHealthRequest);
     slow.push_back(std::make_unique<RawClient>(port, source(i)));
     slow.back()->send("POST /work.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 40\r\n");
   }
@@ -81,7 +79,7 @@ TEST_F(HttpConnections, PipelinedRequestsAreAnsweredInOrder) {
   const std::string tricky = "GET /health HTTP/1.1\r\n\r\n";
   std::string burst;
   for (int i = 0; i < 100; ++i) {
-    burst += i == 50 ? raw_post(tricky) : i % 3 == 0 ? raw_post(get_list_body()) : kHealth;
+    burst += i == 50 ? raw_post(tricky) : i % 3 == 0 ? raw_post(get_list_body()) : kHealthRequest;
   }
   RawClient client(port);
   ASSERT_TRUE(client.send(burst));
@@ -135,19 +133,21 @@ TEST_F(HttpConnections, BadHeadsAndFramingAreRefused) {
        "POST /work.php HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n" + body, 400},
       // Each body holds a request of its own: served, it would be a second reply.
       {"chunked twice in one field",
-       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: chunked, chunked\r\n\r\n" + kHealth, 400},
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: chunked, chunked\r\n\r\n" + kHealthRequest,
+       400},
       {"chunked in two fields",
        "POST /work.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: "
        "chunked\r\n\r\n" +
-           kHealth,
+           kHealthRequest,
        400},
       {"another coding before chunked",
-       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + kHealth, 400},
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + kHealthRequest, 400},
       {"an empty field before chunked",
        "POST /work.php HTTP/1.1\r\nTransfer-Encoding:\r\nTransfer-Encoding: chunked\r\n\r\n" +
-           kHealth,
+           kHealthRequest,
        400},
-      {"identity", "POST /work.php HTTP/1.1\r\nTransfer-Encoding: identity\r\n\r\n" + kHealth, 400},
+      {"identity",
+       "POST /work.php HTTP/1.1\r\nTransfer-Encoding: identity\r\n\r\n" + kHealthRequest, 400},
       {"a body over the limit",
        "POST /work.php HTTP/1.1\r\nContent-Length: 50000000\r\n\r\n" + body, 413},
       {"no request line", "\x01\x02\x03 nonsense\r\n\r\n", 400},
@@ -167,7 +167,7 @@ TEST_F(HttpConnections, BadHeadsAndFramingAreRefused) {
        {length + length + "\r\n" + body,
         "Transfer-Encoding: Chunked\r\n\r\n" + chunk + "\r\n" + body + "\r\n0\r\n\r\n"}) {
     RawClient client(port);
-    ASSERT_TRUE(client.send("POST /work.php HTTP/1.1\r\n" + framing + kHealth));
+    ASSERT_TRUE(client.send("POST /work.php HTTP/1.1\r\n" + framing + kHealthRequest));
     const auto replies = client.read_replies(2);
     ASSERT_EQ(replies.size(), 2u) << framing;
     EXPECT_NE(replies[0].body.find("Alpha Game"), std::string::npos) << framing;
@@ -180,13 +180,13 @@ TEST_F(HttpConnections, ConnectionsInAllAreCapped) {
   std::vector<std::unique_ptr<RawClient>> held;
   for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(port, source(i)));
   for (auto& client : held) {
-    ASSERT_TRUE(client->send(kHealth));
+    ASSERT_TRUE(client->send(kHealthRequest));
     ASSERT_EQ(client->read_replies(1).size(), 1u);
   }
   RawClient extra(port, "127.0.2.20");
   EXPECT_TRUE(extra.closed_by_peer(5s));
   for (auto& client : held) {
-    ASSERT_TRUE(client->send(kHealth));
+    ASSERT_TRUE(client->send(kHealthRequest));
     EXPECT_EQ(client->read_replies(1).size(), 1u);
   }
 }
@@ -198,22 +198,22 @@ TEST_F(HttpConnections, ConnectionsPerClientAddressAreCapped) {
   // sockets of their own, in no order between them.
   for (int i = 0; i < 4; ++i) {
     held.push_back(std::make_unique<RawClient>(port, "127.0.2.9"));
-    ASSERT_TRUE(held.back()->send(kHealth));
+    ASSERT_TRUE(held.back()->send(kHealthRequest));
     ASSERT_EQ(held.back()->read_replies(1).size(), 1u);
   }
   RawClient extra(port, "127.0.2.9");
   EXPECT_TRUE(extra.closed_by_peer(5s));
   // The held ones and other addresses are still served.
-  ASSERT_TRUE(held[0]->send(kHealth));
+  ASSERT_TRUE(held[0]->send(kHealthRequest));
   EXPECT_EQ(held[0]->read_replies(1).size(), 1u);
   RawClient other(port, "127.0.2.10");
-  ASSERT_TRUE(other.send(kHealth));
+  ASSERT_TRUE(other.send(kHealthRequest));
   EXPECT_EQ(other.read_replies(1).size(), 1u);
   // A closed connection frees its place.
   held.pop_back();
   std::this_thread::sleep_for(100ms);
   RawClient again(port, "127.0.2.9");
-  ASSERT_TRUE(again.send(kHealth));
+  ASSERT_TRUE(again.send(kHealthRequest));
   EXPECT_EQ(again.read_replies(1).size(), 1u);
 }
 

@@ -8,6 +8,9 @@
 
 namespace codeswap {
 
+// The smallest whole request: the service's health check.
+inline const std::string kHealthRequest = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
 class RawClient {
  public:
   struct Reply {

@@ -14,9 +14,9 @@ namespace ui {
 
 namespace {
 
+using namespace platform::colours;
+
 constexpr double two_pi = 6.283185307179586;
-constexpr int white = 16777215;
-constexpr int yellow = 65535;
 
 // The sparkle curve's values are seldom exact whole numbers in floating point.
 bool is_multiple(double v, double step) {
@@ -159,7 +159,7 @@ void ui_ani_control::emit_spark(ui_defaults& c) {
   const int size = static_cast<int>(random_.integer_up_to(2));
   const double weight = static_cast<double>(random_.integer_up_to(10)) / 10;
   particles->effect_create(static_cast<int>(platform::ParticleEffect::spark), c.x + dx, c.y + dy,
-                           size, platform::merge_colour(white, yellow, weight), true);
+                           size, platform::merge_colour(kWhite, kYellow, weight), true);
 }
 
 void ui_ani_control::run_scale(ui_defaults& c) {
@@ -241,7 +241,7 @@ void ui_ani_control::on_draw() {
   platform::Renderer& r = scene().renderer();
   r.set_alpha(c->CurFading);
   r.set_blend(platform::BlendMode::additive);
-  r.draw_ellipse_colour(c->x, c->y, c->x + c->width(), c->y + c->height(), white, 0, false);
+  r.draw_ellipse_colour(c->x, c->y, c->x + c->width(), c->y + c->height(), kWhite, 0, false);
   r.set_blend(platform::BlendMode::normal);
   r.set_alpha(c->uiAlpha);
 }

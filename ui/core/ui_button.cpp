@@ -3,23 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/control_text.h"
 #include "ui/core/text_fit.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int kWhite = 16777215;
-
-double div_trunc(double a, double b) { return std::trunc(a / b); }
-
-platform::HAlign halign_of(int align) {
-  return align == 1   ? platform::HAlign::center
-         : align == 2 ? platform::HAlign::right
-                      : platform::HAlign::left;
-}
+using namespace platform::colours;
 
 }  // namespace
 
@@ -162,10 +156,10 @@ void ui_button::on_draw() {
       const double ih = r.image_height(uiButtonSprite) * uiSpriteScale;
       const double px = uiSpriteAlign == 0   ? x + 5
                         : uiSpriteAlign == 2 ? x + w - iw - 5
-                                             : x + div_trunc(w - iw, 2);
+                                             : x + quotient(w - iw, 2);
       const double py = uiSpriteAlignV == 0   ? y + 5
                         : uiSpriteAlignV == 2 ? y + h - ih - 5
-                                              : y + div_trunc(h - ih, 2);
+                                              : y + quotient(h - ih, 2);
       r.draw_image_stretched(uiButtonSprite, uiSpriteIndex, px + bx, py + by, iw, ih, tint,
                              uiAlpha);
     }
@@ -184,11 +178,11 @@ void ui_button::on_draw() {
     caption = fitted_caption(w);
   }
   if (caption.empty()) return;
-  const double anchor = uiAlign == 0 ? x + 5 : uiAlign == 2 ? x + w - 5 : x + div_trunc(w, 2);
+  const double anchor = uiAlign == 0 ? x + 5 : uiAlign == 2 ? x + w - 5 : x + quotient(w, 2);
   const double text_h = r.text_height(caption) * yscale;
   const double top = uiAlignV == 0   ? y + 5
                      : uiAlignV == 2 ? y + h - text_h
-                                     : y + div_trunc(h - text_h, 2);
+                                     : y + quotient(h - text_h, 2);
   r.set_halign(halign_of(uiAlign));
   r.set_valign(platform::VAlign::top);
   r.set_colour(uiTextColor);

@@ -3,28 +3,16 @@
 #include <cmath>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "ui/core/control_text.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int kWhite = 16777215;
-
-double div_trunc(double a, double b) { return std::trunc(a / b); }
-
-platform::HAlign halign_of(int align) {
-  return align == 1   ? platform::HAlign::center
-         : align == 2 ? platform::HAlign::right
-                      : platform::HAlign::left;
-}
-
-platform::VAlign valign_of(int align) {
-  return align == 1   ? platform::VAlign::middle
-         : align == 2 ? platform::VAlign::bottom
-                      : platform::VAlign::top;
-}
+using namespace platform::colours;
 
 // Zoom cut down (never rounded up) to two decimals; the small allowance keeps values such as
 // 0.29, whose binary form lies just below, from losing a hundredth.
@@ -46,8 +34,8 @@ std::vector<PushButtonBase*> ui_button_ani::group_candidates() {
 platform::Box ui_button_ani::box() const {
   platform::Box b = ui_defaults::box();
   // The same offsets by which the draw pass centres the zoomed face.
-  const double dx = div_trunc(width() - uiOrigWidth, 2);
-  const double dy = div_trunc(height() - uiOrigHeight, 2);
+  const double dx = quotient(width() - uiOrigWidth, 2);
+  const double dy = quotient(height() - uiOrigHeight, 2);
   return platform::Box{b.left - dx, b.top - dy, b.right - dx, b.bottom - dy};
 }
 
@@ -83,8 +71,8 @@ void ui_button_ani::on_draw() {
     zy = uiPulseJello ? 2 - z : z;
     scale_x = uiOrigXscale * zx;
     scale_y = uiOrigYscale * zy;
-    px = x - div_trunc(zx * uiOrigWidth - uiOrigWidth, 2);
-    py = y - div_trunc(zy * uiOrigHeight - uiOrigHeight, 2);
+    px = x - quotient(zx * uiOrigWidth - uiOrigWidth, 2);
+    py = y - quotient(zy * uiOrigHeight - uiOrigHeight, 2);
   } else {
     scale_x = uiOrigXscale;
     scale_y = uiOrigYscale;
@@ -114,10 +102,10 @@ void ui_button_ani::on_draw() {
     if (uiSpriteScale == 0) uiSpriteAlign = uiSpriteAlignV = 0;
     double ix = uiSpriteAlign == 0   ? px
                 : uiSpriteAlign == 2 ? px + w - art->width * uiSpriteScale
-                                     : px + div_trunc(w - art->width * uiSpriteScale, 2);
+                                     : px + quotient(w - art->width * uiSpriteScale, 2);
     double iy = uiSpriteAlignV == 0   ? py
                 : uiSpriteAlignV == 2 ? py + h - art->height * uiSpriteScale
-                                      : py + div_trunc(h - art->height * uiSpriteScale, 2);
+                                      : py + quotient(h - art->height * uiSpriteScale, 2);
     if (uiSpriteScale == 0) {
       // Stretched over the box exactly, whatever the image's origin.
       sx = w / art->width;
@@ -132,8 +120,8 @@ void ui_button_ani::on_draw() {
 
   r.set_font(uiFont);
   const std::string caption = uiTextTrim == 1 ? fitted_caption(w) : uiTextValue;
-  double hx = uiAlign == 0 ? px + 5 : uiAlign == 2 ? px + fw - 5 : px + div_trunc(fw, 2);
-  double vy = uiAlignV == 0 ? py + 5 : uiAlignV == 2 ? py + fh - 5 : py + div_trunc(fh, 2);
+  double hx = uiAlign == 0 ? px + 5 : uiAlign == 2 ? px + fw - 5 : px + quotient(fw, 2);
+  double vy = uiAlignV == 0 ? py + 5 : uiAlignV == 2 ? py + fh - 5 : py + quotient(fh, 2);
   if (uiTextFixedX != -1) hx = x + bx + uiTextFixedX;
   if (uiTextFixedY != -1) vy = y + by + uiTextFixedY;
 
@@ -155,7 +143,7 @@ void ui_button_ani::on_draw() {
                             uiDrawOutline == 1);
     if (!caption.empty()) {
       r.set_colour(uiTextColor);
-      r.draw_text_transformed(x - 5 + div_trunc(w + 10, 2), y - 70 + 35, caption, 1.5, 1.5, 0);
+      r.draw_text_transformed(x - 5 + quotient(w + 10, 2), y - 70 + 35, caption, 1.5, 1.5, 0);
     }
   }
   r.set_halign(platform::HAlign::left);

@@ -6,6 +6,7 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio.h"
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/routine_table.h"
@@ -15,8 +16,7 @@ namespace ui {
 
 namespace {
 
-constexpr int white = 16777215;
-constexpr int black = 0;
+using namespace platform::colours;
 
 std::string lower(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -329,7 +329,7 @@ void ui_defaults::on_draw() {
     } else if (!over && isHovering == 1) {
       isHovering = 0;
       uiAniFading = 0;
-      uiImageBlend = white;
+      uiImageBlend = kWhite;
       uiAniDrawGlow = 0;
       if (uiHoverMode == 2) {
         EaseKind = 10;
@@ -367,7 +367,7 @@ void ui_defaults::on_draw_end() {
     }
     r.set_alpha(CurFading);
     r.set_blend(platform::BlendMode::additive);
-    r.draw_ellipse_colour(x, y, x + width(), y + height(), white, black, false);
+    r.draw_ellipse_colour(x, y, x + width(), y + height(), kWhite, kBlack, false);
     r.set_blend(platform::BlendMode::normal);
     r.set_alpha(uiAlpha);
   }

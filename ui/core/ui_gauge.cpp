@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 
 namespace ui {
 
 namespace {
-constexpr int kWhite = 16777215;
-constexpr int kGrey = 8421504;
+
+using namespace platform::colours;
 }  // namespace
 
 void ui_gauge::on_create() {

@@ -1,13 +1,15 @@
 #include "ui/core/ui_panel.h"
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 
 namespace ui {
 
 namespace {
-constexpr int kWhite = 16777215;
+
+using namespace platform::colours;
 }
 
 void ui_panel::on_create() {

@@ -7,15 +7,14 @@
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
 #include "ui/core/text_fit.h"
+#include "ui/lists/list_metrics.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int box_empty = 1, box_checked = 2;  // frames of the control's own image
-// As in the combo box, a cut label keeps its first three characters.
-constexpr size_t min_kept = 3;
-constexpr double box_room = 40;  // the part of the width kept for the box
+using namespace list_metrics;
+
 
 }  // namespace
 

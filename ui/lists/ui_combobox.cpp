@@ -9,13 +9,15 @@
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
 #include "ui/core/text_fit.h"
+#include "ui/lists/list_metrics.h"
 #include "ui/lists/ui_listbox.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int arrow_down = 4, arrow_up = 5;  // frames of the box's image
+using namespace list_metrics;
+
 constexpr double arrow_room = 34;            // the arrow's part of the box, at its right end
 constexpr int black = 0, white = 16777215;
 

@@ -9,6 +9,7 @@
 #include "ui/core/control_text.h"
 #include "ui/core/routine_table.h"
 #include "ui/core/text_fit.h"
+#include "ui/lists/list_metrics.h"
 #include "ui/lists/list_scroll.h"
 #include "ui/lists/memo_wrap.h"
 
@@ -16,9 +17,8 @@ namespace ui {
 
 namespace {
 
-constexpr int icons = 0;  // the toolkit's frames: 3 row arrow, 4 down, 5 up
-constexpr int row_arrow = 3, arrow_down = 4, arrow_up = 5;
-constexpr double tap_distance = 15;  // a release closer than this to the press is a tap
+using namespace list_metrics;
+
 
 }  // namespace
 

@@ -10,15 +10,16 @@
 #include "ui/core/control_text.h"
 #include "ui/core/routine_table.h"
 #include "ui/core/text_fit.h"
+#include "ui/lists/list_metrics.h"
 #include "ui/lists/memo_wrap.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int icons = 0;  // the toolkit's frames: 3 is the arrow
+using namespace list_metrics;
+
 constexpr int cell_arrow = 3;
-constexpr double tap_distance = 15;  // a release closer than this to the press is a tap
 constexpr double default_cell_width = 100;
 // Float noise a flick picks up on its way; anything larger moved the content meanwhile.
 constexpr double flick_drift = 1e-6;

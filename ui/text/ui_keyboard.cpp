@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
+#include "ui/core/control_text.h"
 #include "ui/core/ui_ani_control.h"
 #include "ui/core/ui_button_ani.h"
 #include "ui/text/text_entry.h"
@@ -18,8 +19,6 @@ constexpr double kReferenceWidth = 800, kReferenceHeight = 600;
 constexpr int64_t kQuickShiftMicros = 500000;
 constexpr int kIconImage = 0;
 constexpr int kIconHide = 4, kIconBack = 6, kIconEnter = 7, kIconShift = 8;
-
-double div_trunc(double a, double b) { return std::trunc(a / b); }
 
 // The character at `index` of a row, "" past its end.
 std::string char_at(const std::string& row, size_t index) {
@@ -205,8 +204,8 @@ void ui_keyboard::layout() {
     }
   }
 
-  const double kh = div_trunc(boardh, 4);
-  const double kw = div_trunc(uiGUIWidth - uiRowStartX[1] * xfc,
+  const double kh = quotient(boardh, 4);
+  const double kw = quotient(uiGUIWidth - uiRowStartX[1] * xfc,
                               static_cast<double>(utf8_chars(uiRow[1]).size()) + 1) -
                     uiRowSpacingX[1] * xfc;
 
@@ -241,7 +240,7 @@ void ui_keyboard::layout() {
   };
 
   for (int r = 1; r <= 3; ++r) {
-    const double top = boardy + (r - 1) * div_trunc(boardh, 4) + linespacing * yfc;
+    const double top = boardy + (r - 1) * quotient(boardh, 4) + linespacing * yfc;
     uiRowStartY[r] = top;
     double kx = uiRowStartX[r] * xfc;
     for (size_t i = 0; i < letter_keys[r].size(); ++i) {
@@ -262,7 +261,7 @@ void ui_keyboard::layout() {
       kx += kw + uiRowSpacingX[r] * xfc;
     }
   }
-  uiRowStartY[4] = boardy + 3 * div_trunc(boardh, 4) + linespacing * yfc;
+  uiRowStartY[4] = boardy + 3 * quotient(boardh, 4) + linespacing * yfc;
 
   // The special keys' offsets are pixels of the reference size too: unscaled, the bottom row
   // ran past the foot of a taller screen.

@@ -117,8 +117,6 @@ TEST(HttpServerOutOfDescriptors, WaitingClientsAreClosedAndHeldOnesServed) {
   serving.join();
 }
 
-const std::string kHealth = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-
 // A server of `loops` loops answering every request with the id of the thread that answered.
 class RunningServer {
  public:
@@ -165,7 +163,7 @@ TEST(HttpServer, EveryLoopAcceptsConnectionsOfItsOwn) {
   std::vector<std::unique_ptr<RawClient>> clients;
   for (int i = 0; i < 200 && server.threads_that_answered() < 4; ++i) {
     clients.push_back(std::make_unique<RawClient>(server.port));
-    ASSERT_TRUE(clients.back()->send(kHealth));
+    ASSERT_TRUE(clients.back()->send(kHealthRequest));
     ASSERT_EQ(clients.back()->read_replies(1).size(), 1u) << i;
   }
   EXPECT_EQ(server.threads_that_answered(), 4u);
@@ -178,7 +176,7 @@ TEST(HttpServer, APortAnotherServerListensOnIsRefused) {
   EXPECT_EQ(second.port, -1);
   // The first still has every connection.
   RawClient client(first.port);
-  ASSERT_TRUE(client.send(kHealth));
+  ASSERT_TRUE(client.send(kHealthRequest));
   EXPECT_EQ(client.read_replies(1).size(), 1u);
 }
 

@@ -6,13 +6,16 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio.h"
+#include "platform/device/colour.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
-#include "ui/core/ui_button.h"
 #include "tests/ui/shared_assets.h"
+#include "ui/core/ui_button.h"
 
 namespace ui {
 namespace {
+
+using namespace platform::colours;
 
 using platform::ImageDraw;
 using platform::ShapeDraw;
@@ -26,9 +29,6 @@ class AniReceiver : public platform::Instance {
   std::vector<InstanceId> heard;
   void on_user(int, InstanceId other) override { heard.push_back(other); }
 };
-
-constexpr int kGreen = 32768, kGrey = 8421504, kDarkGrey = 4210752;
-constexpr int kWhite = 16777215, kOrange = 4235519;
 
 class AniButtonTest : public ::testing::Test {
  protected:

@@ -6,12 +6,15 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio.h"
+#include "platform/device/colour.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
+
+using namespace platform::colours;
 
 using platform::ShapeDraw;
 using platform::ShapeKind;
@@ -33,9 +36,6 @@ class ButtonReceiver : public platform::Instance {
     if (destroy_sender) scene().destroy(other);
   }
 };
-
-constexpr int kNavy = 8388608, kBlue = 16711680, kGreen = 32768, kGrey = 8421504;
-constexpr int kWhite = 16777215, kOrange = 4235519;
 
 class ButtonTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "tests/ui/shared_assets.h"
@@ -13,12 +14,11 @@
 namespace ui {
 namespace {
 
+using namespace platform::colours;
+
 using platform::ImageDraw;
 using platform::ShapeDraw;
 using platform::ShapeKind;
-
-constexpr int kGreen = 32768, kYellow = 65535, kRed = 255, kSilver = 12632256, kWhite = 16777215,
-              kGrey = 8421504;
 
 // What one frame of a gauge drew: background, bar and frame, in that order.
 struct GaugeFrame {

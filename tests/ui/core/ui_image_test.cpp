@@ -6,12 +6,15 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio.h"
+#include "platform/device/colour.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
+
+using namespace platform::colours;
 
 using platform::ImageDraw;
 
@@ -22,8 +25,6 @@ class ImageReceiver : public platform::Instance {
   std::vector<InstanceId> heard;
   void on_user(int, InstanceId other) override { heard.push_back(other); }
 };
-
-constexpr int kWhite = 16777215, kNavy = 8388608;
 
 class ImageTest : public ::testing::Test {
  protected:

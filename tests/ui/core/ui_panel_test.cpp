@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
+#include "platform/device/colour.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
-#include "ui/core/ui_button.h"
 #include "tests/ui/shared_assets.h"
+#include "ui/core/ui_button.h"
 
 namespace ui {
 namespace {
+
+using namespace platform::colours;
 
 using platform::ImageDraw;
 using platform::ShapeDraw;
@@ -24,8 +27,6 @@ class PanelReceiver : public platform::Instance {
   std::vector<InstanceId> heard;
   void on_user(int, InstanceId other) override { heard.push_back(other); }
 };
-
-constexpr int kNavy = 8388608, kBlue = 16711680, kWhite = 16777215, kOrange = 4235519;
 
 class PanelTest : public ::testing::Test {
  protected:

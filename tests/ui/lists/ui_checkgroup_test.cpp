@@ -6,12 +6,15 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio.h"
+#include "platform/device/colour.h"
 #include "platform/render/recording_renderer.h"
 #include "platform/scene/scene.h"
 #include "tests/ui/shared_assets.h"
 
 namespace ui {
 namespace {
+
+using namespace platform::colours;
 
 // Stands in for the owner: remembers each notification with the group's state at that moment.
 class CheckgroupReceiver : public platform::Instance {
@@ -32,7 +35,6 @@ class CheckgroupReceiver : public platform::Instance {
 };
 
 constexpr double gx = 100, gy = 300, gw = 200, gh = 100;
-constexpr int kGrey = 8421504;
 
 class CheckgroupTest : public ::testing::Test {
  protected:

@@ -190,7 +190,7 @@ TEST_F(ListTest, AMissingRendererNumberFallsBackToTheBuiltInRows) {
 
 // --- taps and the notification ---
 
-struct TapCase {
+struct ExtTapCase {
   const char* name;
   double drawy;    // scroll offset before the tap
   double press_y;  // in the window
@@ -198,10 +198,10 @@ struct TapCase {
   int selected;    // -1: no tap
 };
 
-class TapTest : public ListTest, public ::testing::WithParamInterface<TapCase> {};
+class TapTest : public ListTest, public ::testing::WithParamInterface<ExtTapCase> {};
 
 TEST_P(TapTest, SelectsTheRowUnderThePressAndNotifiesOneFrameLater) {
-  const TapCase& c = GetParam();
+  const ExtTapCase& c = GetParam();
   row_height = [](int i) { return i % 3 == 1 ? 0.0 : 40.0; };  // rows 1, 4, 7 ... hidden
   ui_listbox_ext* list = make_list(30);
   frames();
@@ -228,13 +228,13 @@ TEST_P(TapTest, SelectsTheRowUnderThePressAndNotifiesOneFrameLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, TapTest,
-                         ::testing::Values(TapCase{"FirstRow", 0, 10, 0, 0},
-                                           TapCase{"HiddenRowIsSkipped", 0, 45, 0, 2},
-                                           TapCase{"OnARowsBottomEdgeIsTheNextRow", 0, 80, 0, 3},
-                                           TapCase{"FourteenPixelsDownIsATap", 0, 45, 14, 2},
-                                           TapCase{"FourteenPixelsUpIsATap", 0, 75, -14, 2},
-                                           TapCase{"FifteenPixelsIsADrag", 0, 45, 15, -1},
-                                           TapCase{"ScrolledList", -50, 10, 0, 2}),
+                         ::testing::Values(ExtTapCase{"FirstRow", 0, 10, 0, 0},
+                                           ExtTapCase{"HiddenRowIsSkipped", 0, 45, 0, 2},
+                                           ExtTapCase{"OnARowsBottomEdgeIsTheNextRow", 0, 80, 0, 3},
+                                           ExtTapCase{"FourteenPixelsDownIsATap", 0, 45, 14, 2},
+                                           ExtTapCase{"FourteenPixelsUpIsATap", 0, 75, -14, 2},
+                                           ExtTapCase{"FifteenPixelsIsADrag", 0, 45, 15, -1},
+                                           ExtTapCase{"ScrolledList", -50, 10, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListTest, TapPlaysTheClickAndServesTheComboAtOnce) {

@@ -223,17 +223,17 @@ TEST_F(HorzListTest, ALeftMarginLeavesTheLastCellShortOfTheRightEdgeAtTheLimit) 
 
 // --- taps ---
 
-struct TapCase {
+struct HorzTapCase {
   const char* name;
   double drawy, margin;
   double at, dx, dy;
   int selected;
 };
 
-class HorzTapTest : public HorzListTest, public ::testing::WithParamInterface<TapCase> {};
+class HorzTapTest : public HorzListTest, public ::testing::WithParamInterface<HorzTapCase> {};
 
 TEST_P(HorzTapTest, ATapSelectsTheCellUnderThePressAndNotifiesAFrameLater) {
-  const TapCase& c = GetParam();
+  const HorzTapCase& c = GetParam();
   ui_listbox_horz* list = make_strip(20);
   list->uiLeftMargin = c.margin;
   frames();
@@ -256,15 +256,15 @@ TEST_P(HorzTapTest, ATapSelectsTheCellUnderThePressAndNotifiesAFrameLater) {
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, HorzTapTest,
-    ::testing::Values(TapCase{"FirstCell", 0, 0, 50, 0, 0, 0},
-                      TapCase{"SecondCell", 0, 0, 150, 0, 0, 1},
-                      TapCase{"OnACellsRightEdgeIsTheNextCell", 0, 0, 200, 0, 0, 2},
-                      TapCase{"FourteenPixelsRightIsATap", 0, 0, 150, 14, 0, 1},
-                      TapCase{"FourteenPixelsLeftIsATap", 0, 0, 150, -14, 0, 1},
-                      TapCase{"FifteenPixelsIsADrag", 0, 0, 150, 15, 0, -1},
-                      TapCase{"VerticalMovementDoesNotCount", 0, 0, 150, 0, 40, 1},
-                      TapCase{"ScrolledStrip", -250, 0, 10, 0, 0, 2},
-                      TapCase{"LeftMargin", 0, 30, 110, 0, 0, 0}),
+    ::testing::Values(HorzTapCase{"FirstCell", 0, 0, 50, 0, 0, 0},
+                      HorzTapCase{"SecondCell", 0, 0, 150, 0, 0, 1},
+                      HorzTapCase{"OnACellsRightEdgeIsTheNextCell", 0, 0, 200, 0, 0, 2},
+                      HorzTapCase{"FourteenPixelsRightIsATap", 0, 0, 150, 14, 0, 1},
+                      HorzTapCase{"FourteenPixelsLeftIsATap", 0, 0, 150, -14, 0, 1},
+                      HorzTapCase{"FifteenPixelsIsADrag", 0, 0, 150, 15, 0, -1},
+                      HorzTapCase{"VerticalMovementDoesNotCount", 0, 0, 150, 0, 40, 1},
+                      HorzTapCase{"ScrolledStrip", -250, 0, 10, 0, 0, 2},
+                      HorzTapCase{"LeftMargin", 0, 30, 110, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HorzListTest, TapPlaysTheClickAndServesTheComboAtOnce) {

@@ -21,7 +21,7 @@ using platform::ShapeKind;
 using platform::TextDraw;
 
 // Records every notification with its other party.
-class Receiver : public platform::Instance {
+class EditboxReceiver : public platform::Instance {
  public:
   using Base = platform::Instance;
   static constexpr std::string_view kind_name = "editbox_test_receiver";
@@ -358,10 +358,10 @@ TEST_F(EditBoxTest, FocusAsksForTheKeyboard) {
 }
 
 TEST_F(EditBoxTest, PressWithATargetNotifiesWithoutASound) {
-  Receiver* r = scene.create<Receiver>(0, 0);
+  EditboxReceiver* r = scene.create<EditboxReceiver>(0, 0);
   ui_editbox* b = make("ab");
   b->uiInLineEditing = 0;  // a target wins over the dialog
-  b->uiEventObject = platform::kind_of<Receiver>();
+  b->uiEventObject = platform::kind_of<EditboxReceiver>();
   b->uiEventNum = 3;
   focus(b);
   ASSERT_EQ(r->heard.size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(EditBoxTest, PressMakesEveryControlTakePartInFocus) {
   EXPECT_EQ(button->inForm, 1);
 }
 
-struct DialogCase {
+struct EditboxDialogCase {
   const char* name;
   int number;
   std::string start;
@@ -388,11 +388,11 @@ struct DialogCase {
   int want_modified;
 };
 
-class EditBoxDialog : public EditBoxTest, public ::testing::WithParamInterface<DialogCase> {};
+class EditBoxDialog : public EditBoxTest, public ::testing::WithParamInterface<EditboxDialogCase> {};
 
 TEST_P(EditBoxDialog, AnswerComesBackIntoTheText) {
-  const DialogCase& c = GetParam();
-  Receiver* r = scene.create<Receiver>(0, 0);
+  const EditboxDialogCase& c = GetParam();
+  EditboxReceiver* r = scene.create<EditboxReceiver>(0, 0);
   ui_button* other = scene.create<ui_button>(400, 400);
   ui_editbox* b = make(c.start);
   b->uiInLineEditing = 0;
@@ -400,7 +400,7 @@ TEST_P(EditBoxDialog, AnswerComesBackIntoTheText) {
   b->uiTextLabel = "Your name?";
   b->uiEventNum = 5;  // the answer always raises event 0
   focus(b);
-  b->uiEventObject = platform::kind_of<Receiver>();  // set after the press, so it opens a dialog
+  b->uiEventObject = platform::kind_of<EditboxReceiver>();  // set after the press, so it opens a dialog
 
   ASSERT_EQ(dialogs.pending().size(), 1u);
   const platform::PendingDialog& d = dialogs.pending().front();
@@ -428,11 +428,11 @@ TEST_P(EditBoxDialog, AnswerComesBackIntoTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     EditBox, EditBoxDialog,
-    ::testing::Values(DialogCase{"Text", 0, "old", "new name", false, "new name", 1},
-                      DialogCase{"EmptyTextKeepsTheOld", 0, "old", "", false, "old", 1},
-                      DialogCase{"Number", 1, "7", "42", false, "42", 1},
-                      DialogCase{"Cancelled", 0, "old", "", true, "old", 0},
-                      DialogCase{"NumberCancelled", 1, "7", "", true, "7", 0}),
+    ::testing::Values(EditboxDialogCase{"Text", 0, "old", "new name", false, "new name", 1},
+                      EditboxDialogCase{"EmptyTextKeepsTheOld", 0, "old", "", false, "old", 1},
+                      EditboxDialogCase{"Number", 1, "7", "42", false, "42", 1},
+                      EditboxDialogCase{"Cancelled", 0, "old", "", true, "old", 0},
+                      EditboxDialogCase{"NumberCancelled", 1, "7", "", true, "7", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditBoxTest, AnotherDialogsReplyDropsThePendingRequest) {

@@ -25,7 +25,7 @@ using platform::ImageDraw;
 using platform::ShapeDraw;
 using platform::ShapeKind;
 
-class Receiver : public platform::Instance {
+class KeyboardReceiver : public platform::Instance {
  public:
   using Base = platform::Instance;
   static constexpr std::string_view kind_name = "keyboard_test_receiver";
@@ -263,8 +263,8 @@ TEST_F(KeyboardTest, CapsLockDrawsShiftPressed) {
 }
 
 TEST_F(KeyboardTest, EnterMovesOnAndNotifiesTheOwner) {
-  Receiver* owner = scene.create<Receiver>(0, 0);
-  kb->uiEventObject = platform::kind_of<Receiver>();
+  KeyboardReceiver* owner = scene.create<KeyboardReceiver>(0, 0);
+  kb->uiEventObject = platform::kind_of<KeyboardReceiver>();
   kb->uiEventNum = 3;
   ui_editbox* first = make_box(100, 1);
   ui_editbox* second = make_box(160, 2);

@@ -19,7 +19,7 @@ using platform::TextDraw;
 using platform::VAlign;
 
 // Receives notifications, to show that a label sends none.
-class Receiver : public platform::Instance {
+class LabelReceiver : public platform::Instance {
  public:
   using Base = platform::Instance;
   static constexpr std::string_view kind_name = "label_test_receiver";
@@ -63,8 +63,8 @@ TEST_F(LabelTest, StartsWithOneEmptyLineAndNeverTakesTheFocus) {
   EXPECT_EQ(l->width(), 64);  // the kind's own image
 
   l->inForm = 1;  // even inside a form
-  l->uiEventObject = platform::kind_of<Receiver>();
-  Receiver* receiver = scene.create<Receiver>(0, 0);
+  l->uiEventObject = platform::kind_of<LabelReceiver>();
+  LabelReceiver* receiver = scene.create<LabelReceiver>(0, 0);
   scene.input().press_pointer(20, 20);
   scene.frame();
   scene.input().release_pointer(20, 20);

@@ -18,7 +18,7 @@ namespace {
 
 using platform::TextDraw;
 
-class Receiver : public platform::Instance {
+class TextboxReceiver : public platform::Instance {
  public:
   using Base = platform::Instance;
   static constexpr std::string_view kind_name = "textbox_test_receiver";
@@ -112,7 +112,7 @@ TEST_F(TextBoxTest, LimitCutsTheTextEveryFrame) {
   EXPECT_EQ(b->uiTextValue, "abcd");
 }
 
-struct DialogCase {
+struct TextboxDialogCase {
   const char* name;
   int number;
   int limit;
@@ -123,18 +123,18 @@ struct DialogCase {
   int want_modified;
 };
 
-class TextBoxDialog : public TextBoxTest, public ::testing::WithParamInterface<DialogCase> {};
+class TextBoxDialog : public TextBoxTest, public ::testing::WithParamInterface<TextboxDialogCase> {};
 
 TEST_P(TextBoxDialog, AnswerReplacesTheText) {
-  const DialogCase& c = GetParam();
-  Receiver* r = scene.create<Receiver>(0, 0);
+  const TextboxDialogCase& c = GetParam();
+  TextboxReceiver* r = scene.create<TextboxReceiver>(0, 0);
   ui_button* other = scene.create<ui_button>(400, 400);
   ui_textbox* b = make(c.start);
   b->uiGetNumber = c.number;
   b->uiTextLimit = c.limit;
   b->uiTextLabel = "Code?";
   press(b);
-  b->uiEventObject = platform::kind_of<Receiver>();  // after the press, so it asked
+  b->uiEventObject = platform::kind_of<TextboxReceiver>();  // after the press, so it asked
 
   ASSERT_EQ(dialogs.pending().size(), 1u);
   EXPECT_EQ(dialogs.pending().front().prompt, "Code?");
@@ -161,11 +161,11 @@ TEST_P(TextBoxDialog, AnswerReplacesTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextBox, TextBoxDialog,
-    ::testing::Values(DialogCase{"Text", 0, 0, "old", "new", false, "new", 1},
-                      DialogCase{"EmptyKeepsTheOld", 0, 0, "old", "", false, "old", 1},
-                      DialogCase{"CutToTheLimit", 0, 4, "old", "abcdefg", false, "abcd", 1},
-                      DialogCase{"Number", 1, 0, "7", "42", false, "42", 1},
-                      DialogCase{"Cancelled", 0, 0, "old", "", true, "old", 0}),
+    ::testing::Values(TextboxDialogCase{"Text", 0, 0, "old", "new", false, "new", 1},
+                      TextboxDialogCase{"EmptyKeepsTheOld", 0, 0, "old", "", false, "old", 1},
+                      TextboxDialogCase{"CutToTheLimit", 0, 4, "old", "abcdefg", false, "abcd", 1},
+                      TextboxDialogCase{"Number", 1, 0, "7", "42", false, "42", 1},
+                      TextboxDialogCase{"Cancelled", 0, 0, "old", "", true, "old", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextBoxTest, DialogOffersTheTextAsMarkup) {
@@ -185,9 +185,9 @@ TEST_F(TextBoxTest, DialogOffersTheTextAsMarkup) {
 }
 
 TEST_F(TextBoxTest, PressWithATargetNotifiesAndLeavesTheMouseOff) {
-  Receiver* r = scene.create<Receiver>(0, 0);
+  TextboxReceiver* r = scene.create<TextboxReceiver>(0, 0);
   ui_textbox* b = make("abc");
-  b->uiEventObject = platform::kind_of<Receiver>();
+  b->uiEventObject = platform::kind_of<TextboxReceiver>();
   b->uiEventNum = 2;
   press(b);
   ASSERT_EQ(r->heard.size(), 1u);
