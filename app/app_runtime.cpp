@@ -65,11 +65,12 @@ AppRuntime::AppRuntime(AppSettings settings, SDL_Window* window, AppRuntimeFakes
   if (window) {
     p.clipboard = platform::make_system_clipboard();
     p.urls = platform::make_system_url_opener();
+    p.mobile = platform::make_system_mobile_extension(*p.clipboard, *p.urls);
   } else {
     p.clipboard = std::make_unique<platform::MemoryClipboard>();
     p.urls = std::make_unique<platform::RecordingUrlOpener>();
+    p.mobile = std::make_unique<platform::DesktopMobileExtension>(*p.clipboard, *p.urls);
   }
-  p.mobile = std::make_unique<platform::DesktopMobileExtension>(*p.clipboard, *p.urls);
   p.analytics = std::make_unique<platform::FileAnalytics>(app_.data_file(platform::kAnalyticsFileName));
   p.settings_file = std::make_unique<platform::SodiumProtectedMap>(s.settings_key);
 

@@ -11,8 +11,23 @@ const files = {
 const canvas = document.getElementById('canvas');
 const status = document.getElementById('status');
 const settings = {};
-const game = /(?:^#|&)game=([^&]*)/.exec(location.hash);
-if (game) settings.game = decodeURIComponent(game[1]);
+// The game a #game=ID link names; null for none or a malformed one.
+const linkedGame = () => {
+  const link = /(?:^#|&)game=([^&]*)/.exec(location.hash);
+  try {
+    return link ? decodeURIComponent(link[1]) : null;
+  } catch (e) {
+    return null;
+  }
+};
+if (linkedGame() !== null) settings.game = linkedGame();
+// A link followed inside the open page opens its game too.
+window.addEventListener('hashchange', () => {
+  const game = linkedGame();
+  if (game === null) return;
+  settings.game = game;  // for an app that has not started yet
+  if (Module._codeswap_open_game) Module.ccall('codeswap_open_game', null, ['string'], [game]);
+});
 // The service the page came from, unless the page names another.
 const endpoint = document.querySelector('meta[name="codeswap-endpoint"]');
 settings.endpoint = endpoint ? endpoint.content : location.origin + '/work.php';
@@ -46,6 +61,17 @@ window.addEventListener('blur', (e) => {
   if (e.target === window && Module._codeswap_focus) Module._codeswap_focus(0);
 });
 
+// Sound stays suspended until the player touches the page, and a phone may suspend it again (a
+// call, another app): each tap or key wakes it. SDL's own wake-up listens to the first
+// touchstart alone, which browsers do not count as the gesture that lets sound start.
+const wakeSound = () => {
+  const sound = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  if (sound && sound.state !== 'running' && sound.state !== 'closed')
+    sound.resume().catch(() => {});
+};
+for (const kind of ['pointerup', 'touchend', 'mousedown', 'keydown'])
+  window.addEventListener(kind, wakeSound, true);
+
 let resolveReady, rejectReady;
 const ready = new Promise((resolve, reject) => {
   resolveReady = resolve;
@@ -56,6 +82,8 @@ canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 window.Module = {
   canvas: canvas,
   codeswapSettings: settings,
+  // Fetched only when a text needs a character of it.
+  codeswapCjkFace: '@CJK_FACE@',
   locateFile: (name) => files[name] || name,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

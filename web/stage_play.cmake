@@ -1,8 +1,14 @@
 # Stages the built page as the service serves it: every file but the page itself under a name that
 # holds its content's hash (so it can be cached for good), with gzip and brotli copies made now
-# rather than on every request. Run as: cmake -DBUILT=bin -DPAGE=web -DICON=logo.svg -DOUT=play -P stage_play.cmake
+# rather than on every request. The CJK face comes staged and compressed already (FACES, the
+# folder of stage_face.cmake; empty for none).
+# Run as: cmake -DBUILT=bin -DPAGE=web -DICON=logo.svg -DFACES=late-faces -DOUT=play -P stage_play.cmake
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+set(CJK_FACE "")
+if(FACES)
+  file(READ ${FACES}/name.txt CJK_FACE)
+endif()
 
 function(hashed_copy source name_var)
   file(SHA256 ${source} hash)
@@ -32,3 +38,8 @@ foreach(f ${staged})
     message(FATAL_ERROR "cannot compress ${f}")
   endif()
 endforeach()
+if(CJK_FACE)
+  foreach(copy ${CJK_FACE} ${CJK_FACE}.gz ${CJK_FACE}.br)
+    file(CREATE_LINK ${FACES}/${copy} ${OUT}/${copy} COPY_ON_ERROR)
+  endforeach()
+endif()

@@ -66,12 +66,14 @@ std::string setting(const char* name, std::string fallback) {
   return out;
 }
 
-// The catalogue is on screen: the page may count the app as started, and a deep link can open
-// its game now that the catalogue holds it.
+// The catalogue is on screen: the page may count the app as started. A deep link opens its game
+// once the catalogue holds it, from whichever screen the player is on (a link followed inside
+// an open page).
 void after_frame(Page& p) {
   codeswap::App& app = p.runtime->app();
-  if (p.runtime->scene().screen_name() != "rm_list" || app.state.ids.empty()) return;
-  if (!p.ready) {
+  const std::string& screen = p.runtime->scene().screen_name();
+  if (screen == "rm_start" || app.state.ids.empty()) return;
+  if (!p.ready && screen == "rm_list") {
     p.ready = true;
     page_ready();
   }
@@ -163,6 +165,9 @@ EMSCRIPTEN_KEEPALIVE void codeswap_start() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibility_changed);
   emscripten_set_main_loop(frame, 0, 0);
 }
+
+// A #game=ID link followed inside the open page: that game's screen, as a link at load opens it.
+EMSCRIPTEN_KEEPALIVE void codeswap_open_game(const char* id) { page().deep_link_game = id; }
 
 // The same JSON as the headless dump command; the caller frees it.
 EMSCRIPTEN_KEEPALIVE char* codeswap_dump() {

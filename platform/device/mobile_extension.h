@@ -3,6 +3,7 @@
 // subject and a text. A phone build supplies its own; the desktop one below uses the clipboard and
 // shares by opening a mail to be written.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ class DesktopMobileExtension final : public MobileExtension {
   Clipboard& clipboard_;
   UrlOpener& url_opener_;
 };
+
+// The build's own: the desktop's above; in a page, the browser's share sheet where it has one.
+std::unique_ptr<MobileExtension> make_system_mobile_extension(Clipboard& clipboard,
+                                                              UrlOpener& url_opener);
 
 // Every byte except the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX.
 std::string percent_encode(std::string_view text);

@@ -218,14 +218,16 @@ SDL_Surface* SdlRenderer::render_line(int font, const std::string& line, int& to
   return out;
 }
 
+void SdlRenderer::drop_lines() {
+  for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
+  lines_.clear();
+}
+
 SdlRenderer::LineTexture SdlRenderer::line_texture(int font, const std::string& line) {
   std::string key = std::to_string(font) + '\x1f' + line;
   auto it = lines_.find(key);
   if (it != lines_.end()) return it->second;
-  if (lines_.size() > 2048) {  // drop the cache rather than let it grow without bound
-    for (auto& [k, t] : lines_) SDL_DestroyTexture(t.texture);
-    lines_.clear();
-  }
+  if (lines_.size() > 2048) drop_lines();  // rather than let the cache grow without bound
   LineTexture t;
   if (!line.empty()) {
     if (SDL_Surface* s = render_line(font, line, t.top)) {
@@ -453,7 +455,17 @@ void SdlRenderer::run_shape(const ShapeDraw& d, const FrameCommand& state) {
       break;
     }
   }
-  if (!v.empty()) SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  if (v.empty()) return;
+  // Opaque colours blend to themselves. Drawn without blending, the software renderer fills
+  // each triangle in place rather than through a surface the size of the triangle's box, which
+  // it would make and free again on every frame.
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(sdl_, &mode);
+  const bool opaque = mode == SDL_BLENDMODE_BLEND &&
+                      std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) { return p.color.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  if (opaque) SDL_SetRenderDrawBlendMode(sdl_, mode);
 }
 
 int SdlRenderer::target_create(int w, int h) {
@@ -574,6 +586,11 @@ int SdlRenderer::target_height(int id) const {
 }
 
 void SdlRenderer::begin_frame(int clear_colour) {
+  if (ttf_.take_late_faces()) {
+    // Lines drawn before a face came may hold boxes where it has glyphs now.
+    drop_lines();
+    must_draw_ = true;
+  }
   recording_.clear();
   in_frame_ = true;
   target_reset();

@@ -78,6 +78,7 @@ class SdlRenderer : public Renderer {
     int top = 0;
   };
   LineTexture line_texture(int font, const std::string& text);
+  void drop_lines();
   SDL_Surface* render_line(int font, const std::string& text, int& top);
   // Keeps a call made inside a frame, or runs one made outside it.
   void issue(FrameCommand c);

@@ -9,6 +9,7 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/render/bidi_order.h"
+#include "platform/render/late_faces.h"
 
 namespace platform {
 namespace {
@@ -52,15 +53,32 @@ struct Character {
 
 }  // namespace
 
-TtfFontMetrics::TtfFontMetrics(const AssetStore& assets) : assets_(assets) {
+TtfFontMetrics::TtfFontMetrics(const AssetStore& assets, LateFaces* late)
+    : assets_(assets), late_(late), fallback_files_(assets.fallback_font_files()) {
   if (!TTF_WasInit()) TTF_Init();
 }
 
 TtfFontMetrics::~TtfFontMetrics() {
-  for (auto& [n, faces] : fallbacks_)
-    for (TTF_Font* f : faces) TTF_CloseFont(f);
+  close_fallbacks();
   for (auto& [n, f] : open_)
     if (f) TTF_CloseFont(f);
+}
+
+void TtfFontMetrics::close_fallbacks() {
+  for (auto& [n, faces] : fallbacks_)
+    for (TTF_Font* f : faces) TTF_CloseFont(f);
+  fallbacks_.clear();
+}
+
+bool TtfFontMetrics::take_late_faces() {
+  if (!late_) return false;
+  const std::vector<std::string> files = late_->take_arrived();
+  if (files.empty()) return false;
+  fallback_files_.insert(fallback_files_.end(), files.begin(), files.end());
+  // Opened again at each font's size on their next use, the new faces among them.
+  close_fallbacks();
+  widths_.clear();
+  return true;
 }
 
 TTF_Font* TtfFontMetrics::handle(int font) {
@@ -85,7 +103,7 @@ const std::vector<TTF_Font*>& TtfFontMetrics::fallbacks(int font) {
   const char* style = own ? TTF_FontFaceStyleName(own) : nullptr;
   const bool bold = style && std::strstr(style, "Bold");
   std::vector<TTF_Font*>& faces = fallbacks_[asset->number];
-  for (const std::string& file : assets_.fallback_font_files()) {
+  for (const std::string& file : fallback_files_) {
     TTF_Font* f = TTF_OpenFont(file.c_str(), asset->size);
     if (!f) continue;
     if (bold && scale_of(f, font) == 1) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -138,7 +156,10 @@ std::vector<FaceRun> TtfFontMetrics::runs(int font, std::string_view given) {
     } else if (!TTF_GlyphIsProvided32(own, c)) {
       const auto has = std::find_if(others.begin(), others.end(),
                                     [c](TTF_Font* f) { return TTF_GlyphIsProvided32(f, c); });
-      if (has != others.end()) face = *has;
+      if (has != others.end())
+        face = *has;
+      else if (late_)
+        late_->wanted(c);
     }
     const std::string script = joins ? "" : script_of(c);
     const bool rtl = levels[k] % 2 == 1;

@@ -3,6 +3,7 @@
 // Characters a font's face lacks are measured and drawn with the fallback faces at the same size.
 // Each stretch of a line is shaped by HarfBuzz (through SDL_ttf) in its script and direction,
 // and the stretches stand in the order the reader sees them: Hebrew and Arabic right to left.
+// A character no face at hand has is asked of the late faces, which may bring one later.
 
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 class AssetStore;
+class LateFaces;
 
 // A stretch of one line that one face draws in one direction, in the typed order of its
 // characters; the runs of a line come in the order they are seen, left to right.
@@ -30,7 +32,8 @@ struct FaceRun {
 
 class TtfFontMetrics : public FontMetrics {
  public:
-  explicit TtfFontMetrics(const AssetStore& assets);
+  // `late` may be null: then the fallback faces are the manifest's found in the font folders.
+  explicit TtfFontMetrics(const AssetStore& assets, LateFaces* late = nullptr);
   ~TtfFontMetrics() override;
   TtfFontMetrics(const TtfFontMetrics&) = delete;
   TtfFontMetrics& operator=(const TtfFontMetrics&) = delete;
@@ -49,10 +52,16 @@ class TtfFontMetrics : public FontMetrics {
   std::vector<FaceRun> runs(int font, std::string_view line);
   // Sets the face of a run to shape in the run's script and direction.
   static void prepare(const FaceRun& run);
+  // Adds the late faces that arrived since the last call to the fallbacks; true when any came,
+  // and then every width measured before is forgotten.
+  bool take_late_faces();
 
  private:
   double scale_of(TTF_Font* face, int font);
+  void close_fallbacks();
   const AssetStore& assets_;
+  LateFaces* late_;
+  std::vector<std::string> fallback_files_;
   std::map<int, TTF_Font*> open_;
   std::map<int, std::vector<TTF_Font*>> fallbacks_;
   std::map<int, double> heights_;

@@ -10,6 +10,7 @@
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/particles/particles.h"
+#include "platform/render/late_faces.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/ttf_font_metrics.h"
 #include "platform/scene/scene.h"
@@ -19,6 +20,7 @@ namespace platform {
 
 struct SceneStage::Parts {
   AssetStore assets;
+  std::unique_ptr<LateFaces> late_faces = make_late_faces();
   std::unique_ptr<TtfFontMetrics> metrics;
   std::unique_ptr<Renderer> renderer;
   SdlRenderer* sdl_renderer = nullptr;  // the renderer, unless a stand-in draws
@@ -39,7 +41,7 @@ SceneStage::SceneStage(const SceneStageSettings& settings, SDL_Window* window)
   const std::string asset_dir =
       settings.asset_dir.empty() ? AssetStore::default_dir() : settings.asset_dir;
   if (!p.assets.load(asset_dir, font_dirs)) asset_error_ = p.assets.error();
-  p.metrics = std::make_unique<TtfFontMetrics>(p.assets);
+  p.metrics = std::make_unique<TtfFontMetrics>(p.assets, p.late_faces.get());
 
   const int w = settings.width, h = settings.height;
   if (settings.headless_renderer && !window) {

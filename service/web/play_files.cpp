@@ -36,7 +36,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 }  // namespace
 
 std::string_view PlayFiles::content_type(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".css", "text/css; charset=utf-8"},
@@ -46,13 +46,15 @@ std::string_view PlayFiles::content_type(std::string_view name) {
       {".png", "image/png"},
       {".svg", "image/svg+xml"},
       {".ttf", "font/ttf"},
+      {".otf", "font/otf"},
+      {".ttc", "font/collection"},
   }};
   for (const auto& [end, type] : kTypes)
     if (ends_with(name, end)) return type;
   return "application/octet-stream";
 }
 
-PlayFiles::PlayFiles(const std::string& folder) {
+PlayFiles::PlayFiles(const std::string& folder, std::size_t kept_bytes) {
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) return;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -67,9 +69,25 @@ PlayFiles::PlayFiles(const std::string& folder) {
     };
     file.gzip = copy(".gz");
     file.brotli = copy(".br");
+    file.has_gzip = !file.gzip.empty();
+    file.has_brotli = !file.brotli.empty();
     file.etag = sha1_hex(file.plain).substr(0, 20);
+    if (file.plain.size() + file.gzip.size() + file.brotli.size() > kept_bytes) {
+      file.on_disk = entry.path();
+      file.plain = file.gzip = file.brotli = std::string();
+    }
     files_.emplace(name, std::move(file));
   }
+}
+
+std::optional<std::string> PlayFiles::bytes(const File& file, const char* ending) {
+  const std::string_view form = ending;
+  if (file.on_disk.empty())
+    return form == ".br" ? file.brotli : form == ".gz" ? file.gzip : file.plain;
+  const std::filesystem::path path = file.on_disk.string() + ending;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  return read_file(path);
 }
 
 std::optional<ServiceReply> PlayFiles::answer(const HttpRequest& request) const {
@@ -102,18 +120,22 @@ std::optional<ServiceReply> PlayFiles::answer(const HttpRequest& request) const 
   } else {
     reply.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
   }
-  if (!file.brotli.empty() && accepts_coding(request.accept_encoding, ContentCoding::Brotli)) {
-    reply.body = file.brotli;
+  const char* ending = "";
+  if (file.has_brotli && accepts_coding(request.accept_encoding, ContentCoding::Brotli)) {
+    ending = ".br";
     reply.headers.emplace_back("Content-Encoding", "br");
     reply.headers.emplace_back("ETag", "\"" + file.etag + "-br\"");
-  } else if (!file.gzip.empty() && accepts_coding(request.accept_encoding, ContentCoding::Gzip)) {
-    reply.body = file.gzip;
+  } else if (file.has_gzip && accepts_coding(request.accept_encoding, ContentCoding::Gzip)) {
+    ending = ".gz";
     reply.headers.emplace_back("Content-Encoding", "gzip");
     reply.headers.emplace_back("ETag", "\"" + file.etag + "-gz\"");
   } else {
-    reply.body = file.plain;
     reply.headers.emplace_back("ETag", "\"" + file.etag + "\"");
   }
+  // A file that stays on the disk and was removed since (a build staged over this one).
+  std::optional<std::string> body = bytes(file, ending);
+  if (!body) return ServiceReply::refusal(404, "not found");
+  reply.body = std::move(*body);
   return conditional_reply(std::move(reply), request.if_none_match);
 }
 

@@ -6,8 +6,11 @@ Starts the service on a free loopback port with a catalogue of 1,000 games and t
 folder, then plays as a phone user: the catalogue draws as the native headless build draws it,
 a touch tap opens a game and a flick scrolls the list, a tap on a code puts it on the clipboard
 and in the code log, registering by mail works with the link confirmed in a second tab, a paste
-posts a code and its cool-down runs, a reload keeps the log and the code, a #game= link opens its
-game, and the console shows no error. Writes screenshots and prints the figures it measured
+posts a code and its cool-down runs, SHARE hands the game and the code to the browser's share
+sheet (or a mail where it has none), the click of a copy reaches Web Audio once a tap woke it, a
+reload keeps the log and the code, a #game= link opens its game at load and inside the open page,
+the CJK face is fetched only once a Japanese name is drawn (and then draws its glyphs, not boxes),
+and the console shows no error. Writes screenshots and prints the figures it measured
 (download size, first catalogue frame, frame times while flinging, memory); none is asserted.
 
 Usage: play_browser_test.py SERVICE_BINARY NATIVE_APP PLAY_DIR SCREENSHOT_FOLDER
@@ -23,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -39,6 +43,10 @@ WAIT_S = 30
 PHONE = {"width": 390, "height": 844, "pixelRatio": 3.0, "touch": True}
 SCREEN = (768, 1280)  # the app's screen, letterboxed inside the canvas
 GAMES = 1000
+TITLE_BAND = 60  # the rows of the game screen that hold the game's name
+# At the end of the catalogue, so that no page shows them before the test opens them: the same
+# characters in another order, which the font's boxes would draw alike.
+JAPANESE = [(5001, "\u661f\u7a7a\u306e\u65c5\u4eba"), (5002, "\u4eba\u65c5\u306e\u7a7a\u661f")]
 PLAYER = "phone@example.com"
 PASTED_CODE = "WEB-4242-7777"
 # How far the browser's canvas may be from the native screenshot, on average per channel (0-255):
@@ -57,6 +65,9 @@ def catalogue():
             entry["demo_codes"] = [{"code": "G%d-%04d-CODE" % (n, k), "player": "demo-%d" % k}
                                    for k in range(1, 4)]
         entries.append(entry)
+    for game_id, name in JAPANESE:
+        entries.append({"id": game_id, "name": name, "kind": "Friend",
+                        "url": "https://jp%d.example.com/" % game_id})
     return {"entries": entries}
 
 
@@ -233,6 +244,69 @@ def mean_difference(phone, native_png):
         });""", canvas, reference, SCREEN[0], SCREEN[1])
 
 
+def title_ink(phone):
+    """The white pixels of the game screen's title band (the top rows of the app's screen), as a
+    string of 0s and 1s, row after row."""
+    canvas = phone.driver.find_element(By.ID, "canvas").screenshot_as_base64
+    return phone.run_async("""
+        const [shot, width, height, band, done] = arguments;
+        const image = new Image();
+        image.onload = () => {
+          const scale = Math.min(image.width / width, image.height / height);
+          const c = document.createElement('canvas'); c.width = width; c.height = band;
+          const g = c.getContext('2d');
+          g.drawImage(image, (image.width - width * scale) / 2, (image.height - height * scale) / 2,
+                      width * scale, band * scale, 0, 0, width, band);
+          const p = g.getImageData(0, 0, width, band).data;
+          let ink = '';
+          for (let i = 0; i < p.length; i += 4)
+            ink += Math.min(p[i], p[i + 1], p[i + 2]) > 180 ? '1' : '0';
+          done(ink);
+        };
+        image.src = 'data:image/png;base64,' + shot;""", canvas, SCREEN[0], SCREEN[1], TITLE_BAND)
+
+
+def ink_rows(ink):
+    """The lit pixels of each row of a title band."""
+    return [ink[y * SCREEN[0]:(y + 1) * SCREEN[0]].count("1") for y in range(TITLE_BAND)]
+
+
+def face_fetches(phone, face):
+    """The page's requests for the CJK face: [compressed bytes, finished] each."""
+    return phone.run("""
+        return performance.getEntriesByType('resource')
+          .filter((e) => e.name.endsWith('/' + arguments[0]))
+          .map((e) => [e.transferSize || e.encodedBodySize || 0, e.responseEnd > 0]);""", face)
+
+
+def open_by_hash(phone, game_id):
+    """Follows a #game= link inside the open page; the dump once its game's screen is up."""
+    phone.run("location.hash = '#game=' + arguments[0];", str(game_id))
+    return phone.wait(lambda d: d["screen"] == "rm_giveaway" and
+                      d["state"]["ids"][d["state"]["giveaway"]] == str(game_id),
+                      "game %s after its link in the open page" % game_id)
+
+
+def listen_to_sound(phone):
+    """Suspends the page's AudioContext, as a browser holds it until a gesture, and records the
+    loudest sample SDL's output node writes from then on; the context's state."""
+    return phone.run_async("""
+        const done = arguments[0];
+        const sdl = Module.SDL2;
+        if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode)
+          return done('no audio');
+        const node = sdl.audio.scriptProcessorNode, play = node.onaudioprocess;
+        window.loudest = 0;
+        node.onaudioprocess = (e) => {
+          play(e);
+          const samples = e.outputBuffer.getChannelData(0);
+          for (let i = 0; i < samples.length; ++i)
+            window.loudest = Math.max(window.loudest, Math.abs(samples[i]));
+        };
+        sdl.audioContext.suspend().then(() => { window.loudest = 0; done(sdl.audioContext.state); },
+                                        (e) => done(String(e)));""")
+
+
 def download_bytes(phone):
     """The page's files as they came over the wire (compressed), the CJK face aside."""
     return phone.run("""
@@ -293,6 +367,10 @@ def main():
     service_binary, native_app, play_dir, shots = sys.argv[1:]
     os.makedirs(shots, exist_ok=True)
     check(os.path.exists(os.path.join(play_dir, "index.html")), "no build in " + play_dir)
+    faces = [os.path.basename(f) for f in glob.glob(os.path.join(play_dir, "*.ttc"))]
+    check(len(faces) == 1 and os.path.exists(os.path.join(play_dir, faces[0] + ".br")),
+          "the build has no compressed CJK face: %r" % faces)
+    face = faces[0]
     folder = tempfile.mkdtemp(prefix="play_browser_test_")
     service = phone = None
     figures = {}
@@ -309,13 +387,14 @@ def main():
         figures["download, compressed, without the CJK face (bytes)"] = download_bytes(phone)
         time.sleep(2)  # the screen's fades and the list's ease settle
         first = phone.dump()
-        check(first["screen"] == "rm_list" and len(first["state"]["ids"]) == GAMES,
+        check(first["screen"] == "rm_list" and len(first["state"]["ids"]) == GAMES + len(JAPANESE),
               "the catalogue has %d games on %s" % (len(first["state"]["ids"]), first["screen"]))
         difference = mean_difference(phone, native)
         figures["canvas against the native screenshot (mean difference)"] = round(difference, 2)
         check(difference < MAX_MEAN_DIFFERENCE,
               "the canvas differs from the native screenshot by %.1f on average" % difference)
         shot_catalogue = phone.screenshot(shots, "play-catalogue")
+        check(not face_fetches(phone, face), "a page of Latin names fetched the CJK face")
         heap, wasm = memory_bytes(phone)
         figures["JS heap + wasm memory after the catalogue (bytes)"] = "%d + %d = %d" % (
             heap, wasm, heap + wasm)
@@ -366,6 +445,8 @@ def main():
         game_id = game["state"]["ids"][game["state"]["giveaway"]]
         time.sleep(1.5)
         shot_game = phone.screenshot(shots, "play-game")
+        state = listen_to_sound(phone)
+        check(state == "suspended", "cannot hold the page's sound: %r" % state)
         phone.tap(300, 312)
         copied = phone.wait(lambda d: d["clipboard"] in d["state"]["codes_code"], "a copied code")
         code = copied["clipboard"]
@@ -373,6 +454,14 @@ def main():
             "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('! ' + e));")
         check(on_clipboard == code, "the clipboard holds %r, not %r" % (on_clipboard, code))
         phone.wait(lambda d: code in (phone.read_file("/data/loog.ini") or ""), "the code in the log")
+        # The tap woke the sound, and the copy's click reached the output.
+        sound = phone.run("return [Module.SDL2.audioContext.state, window.loudest];")
+        deadline = time.monotonic() + WAIT_S
+        while sound[1] < 0.01 and time.monotonic() < deadline:
+            time.sleep(0.1)
+            sound = phone.run("return [Module.SDL2.audioContext.state, window.loudest];")
+        check(sound[0] == "running" and sound[1] >= 0.01,
+              "the copy made no sound: the context is %s, the loudest sample %r" % tuple(sound))
 
         # Register by mail: the link is confirmed in a second tab, and back in the app the pass
         # arrives.
@@ -426,6 +515,28 @@ def main():
         check((later["timerm"], later["timers"]) != (posted["state"]["timerm"], 0) and
               later["timerm"] <= 600, "the cool-down did not start: %r" % later)
 
+        # SHARE hands the game and the player's code to the browser's share sheet; a browser
+        # without one opens a mail to be written, as the desktop does.
+        subject = "%s %s" % (later["game"][later["giveaway"]], later["keytype"][later["giveaway"]])
+        phone.run("window.shared = []; Object.defineProperty(navigator, 'share', {"
+                  " configurable: true,"
+                  " value: (data) => { window.shared.push(data); return Promise.resolve(); }});")
+        phone.tap(671, 1220)
+        phone.wait(lambda d: phone.run("return window.shared.length;"), "the share sheet")
+        shared = phone.run("return window.shared;")
+        check(shared == [{"title": subject, "text": PASTED_CODE}], "shared %r" % shared)
+        phone.run("window.opened = []; window.openBefore = window.open;"
+                  " window.open = (...how) => { window.opened.push(how); return null; };"
+                  " Object.defineProperty(navigator, 'share',"
+                  " {configurable: true, value: undefined});")
+        time.sleep(0.5)
+        phone.tap(671, 1220)
+        phone.wait(lambda d: phone.run("return window.opened.length;"), "the mail to share")
+        opened = phone.run("window.open = window.openBefore; return window.opened;")
+        check(opened[0][0] == "mailto:?subject=%s&body=%s" % (
+              urllib.parse.quote(subject, safe=""), urllib.parse.quote(PASTED_CODE, safe="")),
+              "without a share sheet the page opened %r" % opened)
+
         # The code log screen.
         phone.tap(480, 1220)
         phone.wait(lambda d: d["screen"] == "rm_config", "the code log")
@@ -453,12 +564,67 @@ def main():
               "the deep link opened game %r" % deep["state"]["ids"][deep["state"]["giveaway"]])
         phone.wait(lambda d: d["state"]["key"] == PASTED_CODE, "the posted code after the reload")
 
+        # A link followed inside the open page opens its game too. A Japanese name asks for the
+        # CJK face, which no page so far fetched. The test fails the first fetch, as a phone
+        # without a network would, so the name shows as boxes; the next name asks again, and
+        # the test holds that fetch back until the second name too is drawn as boxes. Once the
+        # face is there both names draw in their glyphs.
+        check(not face_fetches(phone, face), "a page of Latin names fetched the CJK face")
+        phone.run("""
+            const face = arguments[0], fetchBefore = window.fetch;
+            window.faceAttempts = 0;
+            window.releaseFace = null;
+            window.fetch = (url, ...rest) => {
+              if (!String(url).endsWith(face)) return fetchBefore(url, ...rest);
+              if (++window.faceAttempts === 1) return Promise.reject(new TypeError('offline'));
+              return new Promise((resolve) => {
+                window.releaseFace = () => resolve(fetchBefore(url, ...rest)); });
+            };""", face)
+        open_by_hash(phone, JAPANESE[0][0])
+        phone.wait(lambda d: phone.run("return window.faceAttempts;") == 1,
+                   "the Japanese name asking for the CJK face")
+        time.sleep(1.5)  # the buttons slide in
+        boxes = [title_ink(phone)]
+        open_by_hash(phone, JAPANESE[1][0])
+        phone.wait(lambda d: phone.run("return !!window.releaseFace;"),
+                   "the next Japanese name asking for the CJK face again")
+        time.sleep(1.5)
+        boxes.append(title_ink(phone))
+        phone.run("window.releaseFace();")
+        deadline = time.monotonic() + WAIT_S
+        while not any(done for _, done in face_fetches(phone, face)):
+            check(time.monotonic() < deadline, "the CJK face did not arrive")
+            time.sleep(0.1)
+        figures["the CJK face, fetched when needed (bytes)"] = face_fetches(phone, face)[0][0]
+        time.sleep(1.5)  # the face is read and the frame drawn again
+        glyphs = [None, title_ink(phone)]
+        open_by_hash(phone, JAPANESE[0][0])
+        time.sleep(1.5)
+        shot_cjk = phone.screenshot(shots, "play-cjk-name")
+        heap, wasm = memory_bytes(phone)
+        figures["JS heap + wasm memory with the CJK face (bytes)"] = "%d + %d = %d" % (
+            heap, wasm, heap + wasm)
+        glyphs[0] = title_ink(phone)
+        # Boxes and glyphs have lines of ink at other heights, wherever the name is centred: the
+        # name on screen when the face came is drawn again, and so is the one drawn before.
+        lit = glyphs[0].count("1")
+        for n, what in enumerate(["the first name, opened again", "the name on screen"]):
+            redrawn = sum(abs(a - b) for a, b in zip(ink_rows(glyphs[n]), ink_rows(boxes[n])))
+            check(glyphs[n].count("1") > 200 and redrawn > lit / 4,
+                  "%s did not draw in the face that came (rows of ink differ by %d of %d)"
+                  % (what, redrawn, lit))
+        # The same characters in another order: boxes would look alike, glyphs do not.
+        differing = sum(a != b for a, b in zip(glyphs[0], glyphs[1]))
+        check(differing > lit / 4, "two names of the same characters look alike: boxes, not glyphs"
+              " (%d of %d lit pixels differ)" % (differing, lit))
+        check(len(face_fetches(phone, face)) == 1, "the CJK face was fetched more than once")
+
         phone.collect_console()
         check(not phone.console_errors, "the console shows errors: %r" % phone.console_errors)
         print("figures:")
         for name, value in figures.items():
             print("  %s: %s" % (name, value))
-        print("screenshots: %s %s %s" % (shot_catalogue, shot_game, shot_log))
+        print("screenshots: %s %s %s %s" % (shot_catalogue, shot_game, shot_log, shot_cjk))
         print("1 passed, 0 failed")
         return 0
     except AssertionError as error:

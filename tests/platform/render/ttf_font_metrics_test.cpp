@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/assets/asset_store.h"
+#include "platform/render/late_faces.h"
 #include "platform/render/sdl_renderer.h"
 
 namespace platform {
@@ -108,6 +109,79 @@ TEST_F(FallbackFaceTest, ChineseJapaneseAndKoreanDrawInTheirOwnGlyphsMeasuredAsD
     EXPECT_NEAR(a.right + 1 - 10, r->text_width(p.name), 6);
     EXPECT_GE(a.left, 10);
   }
+}
+
+// A page starts with DejaVu alone and is brought the CJK face once a text asks for it.
+class LateFaceTest : public FallbackFaceTest {
+ protected:
+  void SetUp() override {
+    FallbackFaceTest::SetUp();
+    ASSERT_TRUE(dejavu_only.load(AssetStore::default_dir(), {"/usr/share/fonts/truetype/dejavu"}));
+    ASSERT_TRUE(dejavu_only.fallback_font_files().empty());
+    if (!TTF_WasInit()) TTF_Init();
+    for (const std::string& file : assets.fallback_font_files()) {
+      TTF_Font* f = TTF_OpenFont(file.c_str(), 20);
+      const bool has = f && TTF_GlyphIsProvided32(f, U'\u661f');
+      if (f) TTF_CloseFont(f);
+      if (has && cjk_face.empty()) cjk_face = file;
+    }
+    ASSERT_FALSE(cjk_face.empty()) << "no CJK face installed";
+  }
+  AssetStore dejavu_only;
+  std::string cjk_face;
+  ManualLateFaces late;
+};
+
+TEST_F(LateFaceTest, OnlyCharactersNoFaceHasAreAskedFor) {
+  TtfFontMetrics metrics(dejavu_only, &late);
+  struct Case {
+    std::string line;
+    std::u32string asked;
+  } cases[] = {
+      {"Game 0042", U""},
+      {"Caf\u00e9 \u00fcber \u0416\u0443\u043a \u03a9", U""},
+      {"Star \u661f\u306e\u65c5", U"\u661f\u306e\u65c5"},
+      {"\ud55c\uad6d", U"\ud55c\uad6d"},
+  };
+  for (const Case& c : cases) {
+    late.asked.clear();
+    metrics.line_width(font, c.line);
+    EXPECT_EQ(std::u32string(late.asked.begin(), late.asked.end()), c.asked) << c.line;
+  }
+}
+
+TEST_F(LateFaceTest, AFaceThatArrivesDrawsWhatWasBoxes) {
+  TtfFontMetrics metrics(dejavu_only, &late);
+  auto r = SdlRenderer::headless(dejavu_only, metrics, 400, 200);
+  ASSERT_NE(r, nullptr);
+  const std::string name = "\u661f\u7a7a\u306e\u65c5", reordered = "\u65c5\u306e\u7a7a\u661f";
+  const std::string path = ::testing::TempDir() + "codeswap_late_face_test.png";
+  const auto differing = [&] {
+    r->begin_frame(0);
+    r->set_font(font);
+    r->draw_text(10, 10, name);
+    r->draw_text(10, 110, reordered);
+    r->end_frame();
+    EXPECT_TRUE(r->save_png(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    if (!shot) return -1;
+    const Ink a = ink_of(shot, 0, 90), b = ink_of(shot, 100, 90);
+    SDL_FreeSurface(shot);
+    int count = 0;
+    for (size_t i = 0; i < a.mask.size(); ++i) count += a.mask[i] != b.mask[i];
+    return a.pixels > 0 && count > a.pixels / 4 ? 1 : 0;
+  };
+  const double boxes = r->text_width(name);
+  EXPECT_EQ(differing(), 0) << "without the face both names are the same boxes";
+  EXPECT_FALSE(late.asked.empty());
+
+  late.arrived = {cjk_face};
+  EXPECT_EQ(differing(), 1) << "the arrived face draws each character in its own glyph";
+  EXPECT_NE(r->text_width(name), boxes) << "measured again in the arrived face";
+  std::vector<TTF_Font*> faces = metrics.fallbacks(font);
+  ASSERT_EQ(faces.size(), 1u);
+  for (const FaceRun& run : metrics.runs(font, name)) EXPECT_EQ(run.face, faces[0]);
+  EXPECT_FALSE(metrics.take_late_faces()) << "a face arrives once";
 }
 
 }  // namespace

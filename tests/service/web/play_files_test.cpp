@@ -28,6 +28,8 @@ class PlayFilesTest : public ::testing::Test {
     write("codeswap.0123abcd.js", "js-plain");  // no compressed copies
     write("codeswap.0123abcd.data", "data-plain");
     write("codeswap_page.0123abcd.css", "css-plain");
+    write("NotoSansCJK-Regular.0123abcd.ttc", "ttc-plain");
+    write("NotoSansCJK-Regular.0123abcd.ttc.br", "BR-ttc");
     std::filesystem::create_directories(dir_ / "sub");
     write("sub/hidden.js", "hidden");
     std::filesystem::create_directories(dir_.parent_path() / "outside");
@@ -55,11 +57,29 @@ class PlayFilesTest : public ::testing::Test {
     return reply ? *reply : ServiceReply{};
   }
 
+  void check_every_file();
+
   std::filesystem::path dir_;
   std::unique_ptr<PlayFiles> play_;
 };
 
+// The same replies whether a file is kept in memory or read from the disk when asked.
 TEST_F(PlayFilesTest, ServesEachFileWithItsTypeCodingAndCaching) {
+  for (const std::size_t kept : {std::size_t{4} << 20, std::size_t{0}}) {
+    SCOPED_TRACE("kept bytes " + std::to_string(kept));
+    play_ = std::make_unique<PlayFiles>(dir_.string(), kept);
+    check_every_file();
+  }
+}
+
+TEST_F(PlayFilesTest, AFileLeftOnTheDiskAndRemovedSinceIsNotFound) {
+  play_ = std::make_unique<PlayFiles>(dir_.string(), 0);
+  std::filesystem::remove(dir_ / "codeswap.0123abcd.js");
+  EXPECT_EQ(get("/play/codeswap.0123abcd.js").status, 404);
+  EXPECT_EQ(get("/play/codeswap.0123abcd.data").body, "data-plain");
+}
+
+void PlayFilesTest::check_every_file() {
   struct Case {
     std::string path, accept;
     int status;
@@ -83,6 +103,8 @@ TEST_F(PlayFilesTest, ServesEachFileWithItsTypeCodingAndCaching) {
       {"/play/codeswap.0123abcd.data", "", 200, "application/octet-stream", "data-plain", "",
        forever},
       {"/play/codeswap_page.0123abcd.css", "", 200, "text/css; charset=utf-8", "css-plain", "",
+       forever},
+      {"/play/NotoSansCJK-Regular.0123abcd.ttc", "gzip, br", 200, "font/collection", "BR-ttc", "br",
        forever},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,30 @@
+# Stages the CJK fallback face the page fetches when a text needs it: under a name that holds its
+# content's hash, with gzip and brotli copies. Some 20 MB take brotli most of a minute, so this
+# runs once per face, into a folder named after it that every clone's build can share: it is
+# made aside and moved into place whole, and a build that finds it made by another keeps that.
+# Run as: cmake -DFACE=NotoSansCJK-Regular.ttc -DOUT=late-face-HASH -P stage_face.cmake
+string(RANDOM LENGTH 12 tag)
+set(work ${OUT}.part-${tag})
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(SHA256 ${FACE} hash)
+string(SUBSTRING ${hash} 0 16 hash)
+get_filename_component(stem ${FACE} NAME_WE)
+get_filename_component(ext ${FACE} LAST_EXT)
+set(name ${stem}.${hash}${ext})
+configure_file(${FACE} ${work}/${name} COPYONLY)
+execute_process(COMMAND gzip -9 -k -n -f ${work}/${name} RESULT_VARIABLE gz)
+execute_process(COMMAND brotli -k -f -q 11 ${work}/${name} RESULT_VARIABLE br)
+if(NOT gz EQUAL 0 OR NOT br EQUAL 0)
+  file(REMOVE_RECURSE ${work})
+  message(FATAL_ERROR "cannot compress ${FACE}")
+endif()
+file(WRITE ${work}/name.txt ${name})
+file(RENAME ${work} ${OUT} RESULT moved)
+if(NOT moved STREQUAL "0")
+  file(REMOVE_RECURSE ${work})
+  if(NOT EXISTS ${OUT}/name.txt)
+    message(FATAL_ERROR "cannot stage the face into ${OUT}: ${moved}")
+  endif()
+  file(TOUCH ${OUT}/name.txt)
+endif()
