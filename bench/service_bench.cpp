@@ -4,8 +4,15 @@
 // the best turn of each counts. The servers share one set of cores (taskset) and wrk runs on
 // others, so the two compete for the same machine. "ratio" is service / nginx requests per
 // second; rows about the worst answer give service / nginx maximum latency instead (lower is
-// better). The summary at the end gives two PostgreSQL instances' throughput over one's.
+// better). The two-instance row alternates with its first instance alone ("scaling" is two
+// instances' throughput over one's), and the summary at the end repeats that figure.
 // PostgreSQL runs on a server of the bench's own, as in the tests.
+//
+// Beside the ratio, each row gives the CPU time each server spent per request served (every
+// thread of the bench process, which runs the service, and nginx's workers), and
+// "cpu_ratio", nginx's over the service's: on a machine shared with other work that figure
+// moves far less than requests a second do. "busy" says how much of its cores each server
+// used in its best turn.
 //
 // CODESWAP_BENCH_SERVER_CORES (default 0-3), CODESWAP_BENCH_SECOND_CORES (4-7, the second
 // instance) and CODESWAP_BENCH_LOAD_CORES (8-14, wrk) choose the cores. nginx is asked with a
@@ -24,10 +31,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -342,6 +351,7 @@ class NginxServer {
   NginxServer& operator=(const NginxServer&) = delete;
 
   int port = 0;
+  pid_t pid() const { return pid_; }
 
  private:
   // A port nothing listens on now; nginx binds it a moment later.
@@ -366,7 +376,43 @@ struct LoadResult {
   double p99_microseconds = 0;
   double max_microseconds = 0;
   long failures = 0;
+  double requests = 0;
+  double cpu_seconds = 0;  // the server's, while it served them
 };
+
+// CPU seconds process `pid` has used, all its threads, user and system.
+double cpu_seconds_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const auto end_of_name = stat.rfind(')');
+  if (end_of_name == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(end_of_name + 2));
+  std::string field;
+  // After the name: state, then fields 4 to 13, then utime and stime.
+  for (int i = 3; i <= 13; ++i) fields >> field;
+  double user = 0, system = 0;
+  fields >> user >> system;
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of `parent` and its children (nginx's master and workers).
+double cpu_seconds_with_children(pid_t parent) {
+  double seconds = cpu_seconds_of(parent);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::ifstream in(entry.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto end_of_name = stat.rfind(')');
+    if (end_of_name == std::string::npos) continue;
+    std::istringstream fields(stat.substr(end_of_name + 2));
+    std::string state;
+    pid_t ppid = 0;
+    fields >> state >> ppid;
+    if (ppid == parent) seconds += cpu_seconds_of(std::atoi(name.c_str()));
+  }
+  return seconds;
+}
 
 // wrk's latencies ("1.23ms", "850.00us", "1.01s") in microseconds.
 double microseconds_of(const std::string& text) {
@@ -378,9 +424,11 @@ double microseconds_of(const std::string& text) {
   return value;
 }
 
-// One wrk per port, all at once, each with `connections`, on the load cores.
+// One wrk per port, all at once, each with `connections`, on the load cores. `cpu_seconds`
+// reads the server's CPU time.
 LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request, int connections,
-                    const std::filesystem::path& folder) {
+                    const std::filesystem::path& folder,
+                    const std::function<double()>& cpu_seconds) {
   const std::filesystem::path script = folder / "post.lua";
   if (request.page.empty()) {
     std::ofstream lua(script);
@@ -400,6 +448,7 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request, i
         options + " http://127.0.0.1:" + std::to_string(port) + path + " 2>&1";
     runs.push_back(popen(command.c_str(), "r"));
   }
+  const double cpu_before = cpu_seconds();
   LoadResult result;
   for (FILE* run : runs) {
     if (!run) {
@@ -417,7 +466,10 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request, i
       std::istringstream words(line);
       std::string first;
       words >> first;
-      if (first == "Requests/sec:") {
+      if (line.find(" requests in ") != std::string::npos) {
+        // "  123456 requests in 2.00s, 1.23GB read"
+        result.requests += std::atof(first.c_str());
+      } else if (first == "Requests/sec:") {
         double rps = 0;
         words >> rps;
         result.requests_per_second += rps;
@@ -438,6 +490,7 @@ LoadResult run_load(const std::vector<int>& ports, const LoadRequest& request, i
       }
     }
   }
+  result.cpu_seconds = cpu_seconds() - cpu_before;
   return result;
 }
 
@@ -502,25 +555,49 @@ void measure(benchmark::State& state, const Row& row) {
     state.SkipWithError("the service did not answer");
     return;
   }
-  // The two-instance rows compare with one instance, not with nginx.
+  // The two-instance rows compare with their first instance alone, in alternation as well,
+  // not with nginx.
   std::unique_ptr<NginxServer> nginx;
   if (row.instances == 1) nginx = std::make_unique<NginxServer>(*answer, request);
   LoadResult ours;
   LoadResult ceiling;
-  const auto turn = [&](LoadResult& best, const std::vector<int>& ports, const LoadRequest& sent) {
-    const LoadResult result = run_load(ports, sent, row.connections, bench.folder());
+  // The lowest CPU time per request of the three turns.
+  double our_cpu = 0;
+  double ceiling_cpu = 0;
+  const auto service_cpu = [] { return cpu_seconds_of(getpid()); };
+  const auto nginx_cpu = [&] { return cpu_seconds_with_children(nginx->pid()); };
+  const auto turn = [&](LoadResult& best, double& best_cpu, const std::vector<int>& ports,
+                        const LoadRequest& sent, const std::function<double()>& cpu) {
+    const LoadResult result = run_load(ports, sent, row.connections, bench.folder(), cpu);
     if (better(result, best, row.measure)) best = result;
+    if (result.requests > 0) {
+      const double per_request = result.cpu_seconds / result.requests;
+      if (best_cpu == 0 || per_request < best_cpu) best_cpu = per_request;
+    }
   };
   // A turn each to warm up (every event loop fills what it keeps), then three turns each in
   // alternation, so that a burst of other work on the machine does not decide the ratio.
-  if (nginx) run_load({nginx->port}, as_get(request), row.connections, bench.folder());
-  run_load(bench.ports, request, row.connections, bench.folder());
+  if (nginx) run_load({nginx->port}, as_get(request), row.connections, bench.folder(), nginx_cpu);
+  run_load(bench.ports, request, row.connections, bench.folder(), service_cpu);
+  LoadResult alone;
+  double alone_cpu = 0;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
-      if (nginx) turn(ceiling, {nginx->port}, as_get(request));
-      turn(ours, bench.ports, request);
+      if (nginx) turn(ceiling, ceiling_cpu, {nginx->port}, as_get(request), nginx_cpu);
+      if (row.instances > 1) turn(alone, alone_cpu, {bench.ports.front()}, request, service_cpu);
+      turn(ours, our_cpu, bench.ports, request, service_cpu);
     }
   }
+  state.counters["service_cpu_us"] = our_cpu * 1e6;
+  // How much of its cores the best turn kept busy: well below 1, the load did not saturate the
+  // server (wrk, or other work on the machine, held it back).
+  const auto busy = [](const LoadResult& result, int cores) {
+    return result.cpu_seconds / (kSecondsPerLoad * static_cast<double>(cores));
+  };
+  const cpu_set_t first = cpu_set_of(server_cores());
+  const cpu_set_t second = cpu_set_of(second_cores());
+  const int cores = CPU_COUNT(&first) + (row.instances > 1 ? CPU_COUNT(&second) : 0);
+  state.counters["service_busy"] = busy(ours, cores);
   state.counters["service_rps"] = ours.requests_per_second;
   state.counters["service_p99_us"] = ours.p99_microseconds;
   state.counters["service_max_us"] = ours.max_microseconds;
@@ -530,9 +607,19 @@ void measure(benchmark::State& state, const Row& row) {
     state.counters["nginx_rps"] = ceiling.requests_per_second;
     state.counters["nginx_p99_us"] = ceiling.p99_microseconds;
     state.counters["nginx_max_us"] = ceiling.max_microseconds;
+    state.counters["nginx_cpu_us"] = ceiling_cpu * 1e6;
+    state.counters["nginx_busy"] = busy(ceiling, CPU_COUNT(&first));
+    if (our_cpu > 0) state.counters["cpu_ratio"] = ceiling_cpu / our_cpu;
     state.counters["ratio"] = row.measure == Measure::WorstAnswer
                                   ? ours.max_microseconds / ceiling.max_microseconds
                                   : ours.requests_per_second / ceiling.requests_per_second;
+  }
+  if (row.instances > 1 && alone.requests_per_second > 0) {
+    state.counters["one_instance_rps"] = alone.requests_per_second;
+    state.counters["one_instance_cpu_us"] = alone_cpu * 1e6;
+    state.counters["one_instance_busy"] = busy(alone, CPU_COUNT(&first));
+    state.counters["scaling"] = ours.requests_per_second / alone.requests_per_second;
+    throughput()[std::string(row.name) + " alone"] = alone.requests_per_second;
   }
   throughput()[row.name] = ours.requests_per_second;
 }
@@ -563,11 +650,11 @@ CODESWAP_SERVICE_BENCH(GetList_Postgres_2, .path = Path::GetList, .store = Store
 
 void print_instance_scaling() {
   const auto& results = throughput();
-  const auto one = results.find("GetList_Postgres_1");
   const auto two = results.find("GetList_Postgres_2");
-  if (one == results.end() || two == results.end() || one->second <= 0) return;
-  std::printf("GetList on PostgreSQL: two instances serve %.2f times what one serves\n",
-              two->second / one->second);
+  const auto alone = results.find("GetList_Postgres_2 alone");
+  if (two == results.end() || alone == results.end() || alone->second <= 0) return;
+  std::printf("GetList on PostgreSQL: two instances serve %.2f times what the first serves alone\n",
+              two->second / alone->second);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "service/http/field_spaces.h"
+#include "service/http/reply_head.h"
 #include "service/http/request_reading.h"
 #include "service/text/log_escape.h"
 
@@ -31,6 +33,15 @@ namespace {
 
 constexpr auto kLingerAfterClose = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+
+// Asio's own completion conditions hand the socket at most 64 KB a call, so a kept 185 KB reply
+// took three sendmsg with a trip through the event loop between them; the socket's buffer
+// takes it in one.
+struct AsMuchAsTheSocketTakes {
+  std::size_t operator()(const boost::system::error_code& error, std::size_t) const {
+    return error ? 0 : std::numeric_limits<std::size_t>::max();
+  }
+};
 
 std::string address_text(const net::ip::address& address) {
   if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -184,13 +195,23 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
                                    reply.kept ? reply.kept->body.size() : reply.body.size()});
     }
     if (reply.kept) return send_kept(std::move(reply.kept));
+    const std::size_t length = reply.body.size();
+    if (write_reply_head(head_, reply, version_, keep_alive_, length)) {
+      body_ = method_ == "HEAD" ? std::string() : std::move(reply.body);
+      const std::array<net::const_buffer, 2> buffers = {net::buffer(head_), net::buffer(body_)};
+      stream_.expires_after(settings().write_timeout);
+      net::async_write(stream_, buffers, AsMuchAsTheSocketTakes{},
+                       [self = shared_from_this()](beast::error_code error, std::size_t) {
+                         self->on_written(error);
+                       });
+      return;
+    }
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(version_);
     response->result(static_cast<unsigned>(reply.status));
     response->set(http::field::content_type, reply.content_type);
     for (const auto& [name, value] : reply.headers) response->set(name, value);
     response->keep_alive(keep_alive_);
-    const std::size_t length = reply.body.size();
     if (method_ != "HEAD") response->body() = std::move(reply.body);
     // A 304 has no body, and a length there would describe the one it stands for.
     if (reply.status != 304) response->content_length(length);
@@ -214,13 +235,14 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
         net::buffer(connection), net::buffer(std::string_view("\r\n")),
         net::buffer(method_ == "HEAD" ? std::string_view() : std::string_view(form->body))};
     stream_.expires_after(settings().write_timeout);
-    net::async_write(stream_, buffers,
+    net::async_write(stream_, buffers, AsMuchAsTheSocketTakes{},
                      [self = shared_from_this(), form](beast::error_code error, std::size_t) {
                        self->on_written(error);
                      });
   }
 
   void on_written(beast::error_code error) {
+    body_ = std::string();  // an idle connection holds no reply
     if (error) return close();
     method_.clear();
     path_.clear();
@@ -262,6 +284,9 @@ class HttpServer::Connection : public std::enable_shared_from_this<Connection> {
   std::string method_;
   std::string path_;
   std::string client_;
+  // The reply being written, when its head is ours (kept between requests for their room).
+  std::string head_;
+  std::string body_;
 };
 
 HttpServer::HttpServer(HttpServerSettings settings, Handler handler, MayWait may_wait,

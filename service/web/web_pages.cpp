@@ -1,6 +1,7 @@
 #include "service/web/web_pages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 
 #include "common/search_fold.h"
@@ -33,6 +34,12 @@ std::string query_value(const HttpRequest& request, std::string_view name) {
   const auto query = FormBody::decode(request.query);
   const std::string* value = query ? query->find(name) : nullptr;
   return value ? *value : std::string();
+}
+
+// `number` in decimal, as std::to_string writes it.
+void append_decimal(std::string& out, std::int64_t number) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 PageMeta meta_for(const ServiceContext& context, std::string description, std::string_view path) {
@@ -117,28 +124,41 @@ ServiceReply game_reply(ServiceContext& context, const HttpRequest& request,
   view.order = query_value(request, "sort") == "copied" ? CodeOrder::MostCopied : CodeOrder::Newest;
   view.all = query_value(request, "all") == "1";
   view.now = context.clock.now_seconds();
-  std::string description =
-      game->name + ": " +
-      (game->total_codes == 0 ? std::string("no friend codes yet")
-                              : codes_count_text(game->total_codes) + " posted by players") +
-      ". Copy one and play together.";
-  PageMeta meta = meta_for(context, description, "/games/" + std::to_string(*id));
   const CodeStore::GameFacts facts = context.codes.facts(*id);
-  const auto make = [&] { return html_page(200, game_page(*game, *codes, facts, view, meta)); };
+  // Only a page made anew needs its texts: a kept one is most views.
+  const auto make = [&] {
+    std::string description =
+        game->name + ": " +
+        (game->total_codes == 0 ? std::string("no friend codes yet")
+                                : codes_count_text(game->total_codes) + " posted by players") +
+        ". Copy one and play together.";
+    const PageMeta meta = meta_for(context, description, "/games/" + std::to_string(*id));
+    return html_page(200, game_page(*game, *codes, facts, view, meta));
+  };
   if (view.order != CodeOrder::Newest || view.all) {
     return conditional_reply(make(), request.if_none_match);
   }
   // The first view of a game is kept until its catalogue row, its codes, their copies or
-  // reports change, or the minute that the ages count in.
-  std::string shown = std::to_string(view.now / 60);
+  // reports change, or the minute that the ages count in. Written without a string per part:
+  // this runs at every view.
+  std::string shown;
+  shown.reserve(24 + codes->size() * 64);
+  append_decimal(shown, view.now / 60);
   for (const auto& code : *codes) {
     CodeStore::CodeFacts known;
     if (facts) {
       if (const auto it = facts->find(code.id); it != facts->end()) known = it->second;
     }
-    shown += "," + std::to_string(code.id) + ":" + code.code + ":" +
-             std::to_string(code.submitted_at) + ":" + std::to_string(known.copies) + ":" +
-             std::to_string(known.reports);
+    shown.push_back(',');
+    append_decimal(shown, code.id);
+    shown.push_back(':');
+    shown.append(code.code);
+    shown.push_back(':');
+    append_decimal(shown, code.submitted_at);
+    shown.push_back(':');
+    append_decimal(shown, known.copies);
+    shown.push_back(':');
+    append_decimal(shown, known.reports);
   }
   return context.kept_replies.find_or_make(*id, context.catalogue.list(), shown, make)
       .answer(request.accept_encoding, request.if_none_match);
