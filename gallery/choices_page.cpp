@@ -15,9 +15,6 @@
 namespace gallery {
 namespace {
 
-constexpr double kLeft = kMargin, kRight = kScreenWidth / 2 + 8,
-                 kWidth = kScreenWidth / 2 - kMargin - 8;
-
 const std::vector<std::string> kColours = {"Red",  "Orange", "Yellow", "Green", "Teal",  "Blue",
                                            "Navy", "Violet", "Pink",   "Brown", "Black", "White"};
 

@@ -14,9 +14,6 @@
 namespace gallery {
 namespace {
 
-constexpr double kLeft = kMargin, kRight = kScreenWidth / 2 + 8,
-                 kWidth = kScreenWidth / 2 - kMargin - 8;
-
 std::vector<std::string> numbered(const std::string& word, int count) {
   std::vector<std::string> out;
   out.reserve(count);

@@ -38,6 +38,10 @@ constexpr int kFontNarrow = 14;
 
 namespace gallery {
 
+// Two columns across the page.
+constexpr double kLeft = kMargin, kRight = kScreenWidth / 2 + 8,
+                 kWidth = kScreenWidth / 2 - kMargin - 8;
+
 // Four columns across the page.
 constexpr double kGap = 16;
 constexpr double kColumnWidth = 168, kColumnPitch = kColumnWidth + kGap;

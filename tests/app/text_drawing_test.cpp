@@ -23,7 +23,7 @@ struct Game {
   std::string id, name, keytype = "Friend", url = "https://game.test/";
 };
 
-std::string catalogue(const std::vector<Game>& games) {
+std::string catalogue_of(const std::vector<Game>& games) {
   nlohmann::json data = nlohmann::json::array();
   for (const Game& g : games)
     data.push_back({{"idd", g.id},
@@ -63,7 +63,7 @@ class TextDrawingTest : public AppTest {
   TextDrawingTest() { draws_pixels = true; }  // it takes screenshots
   void start(const std::vector<Game>& games,
              const std::vector<std::string>& game_codes = {"AB-12"}) {
-    service.answer("GetList", catalogue(games));
+    service.answer("GetList", catalogue_of(games));
     service.answer("ListFriendCodes", codes(games.front().id, game_codes));
     start_app();
     settle_frame();

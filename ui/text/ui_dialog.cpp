@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/device/colour.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/core/control_text.h"
@@ -16,10 +17,7 @@ namespace ui {
 
 namespace {
 
-constexpr int white = 16777215;
-constexpr int teal = 8421376;
-constexpr int dark_grey = 4210752;
-constexpr int green = 32768;
+using namespace platform::colours;
 
 // Parts are anchored so that they take the dialog's opacity and zoom and draw in front of it,
 // but the layout places them.
@@ -43,18 +41,18 @@ void ui_dialog::on_create() {
 
   if (ui_label* t = s.create<ui_label>(x, y, front)) {
     t->uiAlign = 1;
-    t->uiTextColor = teal;
+    t->uiTextColor = kTeal;
     t->uiDrawShadows = 3;
-    t->uiBackColor2 = dark_grey;
+    t->uiBackColor2 = kDarkGrey;
     t->uiCenterWrap = 0;
     anchor_to(t, id, 1);
     uiTitle = t->id;
   }
   if (ui_label* t = s.create<ui_label>(x, y, front)) {
     t->uiAlign = 1;
-    t->uiTextColor = white;
+    t->uiTextColor = kWhite;
     t->uiDrawShadows = 3;
-    t->uiBackColor2 = dark_grey;
+    t->uiBackColor2 = kDarkGrey;
     anchor_to(t, id, 1);
     uiSubTitle = t->id;
   }
@@ -71,7 +69,7 @@ void ui_dialog::on_create() {
   if (ui_checkbox* c = s.create<ui_checkbox>(x, y, front)) {
     c->uiVisible = 0;
     c->uiAlign = 2;
-    c->uiTextColor = green;
+    c->uiTextColor = kGreen;
     anchor_to(c, id, 0);
     uiCheckBox = c->id;
   }
@@ -81,8 +79,8 @@ void ui_dialog::on_create() {
     if (!b) continue;
     b->uiVisible = 0;
     b->uiTextValue = "";
-    b->uiBackColor = white;
-    b->uiBackColor2 = white;
+    b->uiBackColor = kWhite;
+    b->uiBackColor2 = kWhite;
     b->uiShadowColor = 0;
     b->uiTextColor = 0;
     b->uiSetHeight = uiButtonHeight;

@@ -11,7 +11,7 @@ namespace {
 
 // Step n takes version n to n + 1, as the SQLite step of the same number does. Append only.
 // Numbers are BIGINT where SQLite's INTEGER holds 64 bits.
-constexpr const char* kSteps[] = {
+constexpr const char* kPostgresSteps[] = {
     R"sql(
 CREATE TABLE games (
   id BIGINT PRIMARY KEY CHECK (id > 0),
@@ -117,7 +117,7 @@ CREATE INDEX pass_windows_link ON pass_windows(link_hash);
 )sql",
 };
 
-static_assert(std::size(kSteps) == kStoreSchemaVersion);
+static_assert(std::size(kPostgresSteps) == kStoreSchemaVersion);
 
 }  // namespace
 
@@ -136,7 +136,7 @@ void apply_postgres_schema(StoreConnection& connection) {
                      "; this build knows up to " + std::to_string(kStoreSchemaVersion));
   }
   for (int step = version; step < kStoreSchemaVersion; ++step) {
-    connection.execute(kSteps[step]);
+    connection.execute(kPostgresSteps[step]);
   }
   if (version != kStoreSchemaVersion) {
     connection.execute("DELETE FROM store_version");

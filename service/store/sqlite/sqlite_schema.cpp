@@ -12,7 +12,7 @@ namespace codeswap {
 namespace {
 
 // Step n takes version n to n + 1. Append only; never edit a step that has shipped.
-constexpr const char* kSteps[] = {
+constexpr const char* kSqliteSteps[] = {
     R"sql(
 CREATE TABLE games (
   id INTEGER PRIMARY KEY CHECK (id > 0),
@@ -131,7 +131,7 @@ CREATE INDEX pass_windows_link ON pass_windows(link_hash);
 )sql",
 };
 
-static_assert(std::size(kSteps) == kStoreSchemaVersion);
+static_assert(std::size(kSqliteSteps) == kStoreSchemaVersion);
 
 }  // namespace
 
@@ -149,7 +149,7 @@ void apply_sqlite_schema(StoreConnection& connection) {
                                         std::to_string(kStoreSchemaVersion));
   }
   for (int step = version; step < kStoreSchemaVersion; ++step) {
-    connection.execute(kSteps[step]);
+    connection.execute(kSqliteSteps[step]);
   }
   if (version != kStoreSchemaVersion) {
     const std::string pragma = "PRAGMA user_version=" + std::to_string(kStoreSchemaVersion);
