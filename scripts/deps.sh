@@ -32,8 +32,8 @@ codeswap_install_deps() {
 }
 
 # CODESWAP_JOBS caps the parallel jobs, for a machine shared with other builds.
-# Configures a build that is tested rather than debugged: eight sources per compilation unit
-# (the headers and templates they share are compiled once, not eight times), line tables only
+# Configures a build that is tested rather than debugged: sixteen sources per compilation unit
+# (the headers and templates they share are compiled once, not sixteen times), line tables only
 # (all a sanitizer's report needs) and lld. Together they halve the CPU time of a build.
 codeswap_configure_for_tests() {  # DIR [cmake args...]
   local dir=$1
@@ -41,7 +41,7 @@ codeswap_configure_for_tests() {  # DIR [cmake args...]
   # A tree an earlier checkout configured for another generator is configured anew.
   [ ! -f "$dir/CMakeCache.txt" ] || grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt" ||
     rm -rf "$dir"
-  cmake -G Ninja -S . -B "$dir" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
+  cmake -G Ninja -S . -B "$dir" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld "$@" >/dev/null
 }

@@ -182,13 +182,13 @@ web_build_prefix() {  # KEY
   rm -rf "$CODESWAP_WEB_ROOT/src"  # the unpacked sources and their build trees, 300 MB
 }
 
-# The app for the browser, into build/web/ (its served files in build/web/play/), eight sources
+# The app for the browser, into build/web/ (its served files in build/web/play/), sixteen sources
 # per compilation unit as the test trees are: half the CPU time, the same program.
 codeswap_web_build() {
   codeswap_web_deps || return 1
   mkdir -p build
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCODESWAP_TESTS=OFF \
-    -DCODESWAP_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
+    -DCODESWAP_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
     -DCMAKE_PREFIX_PATH="$CODESWAP_WEB_PREFIX" \
     -DCODESWAP_WEB_FACE_CACHE="$(web_cache_dir)" \
     -DCMAKE_FIND_ROOT_PATH="$CODESWAP_WEB_PREFIX" >build/web-configure.log 2>&1 ||
