@@ -24,7 +24,6 @@ using namespace platform::colours;
 
 using platform::Scene;
 
-
 // Every app control tells the controller, with user event 0.
 template <class T>
 T* app_control(Scene& s, double x, double y, double w, double h, const char* name, double depth = 0) {

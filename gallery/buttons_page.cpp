@@ -14,7 +14,6 @@
 namespace gallery {
 namespace {
 
-
 template <class T>
 T* button(platform::Scene& s, int col, double y, const std::string& name, const std::string& text,
           const std::string& caption_text) {

@@ -15,7 +15,6 @@
 namespace gallery {
 namespace {
 
-
 ui::ui_button_ani* animated(platform::Scene& s, int col, double y, const std::string& name,
                             const std::string& text, const std::string& caption_text) {
   auto* b = exhibit<ui::ui_button_ani>(s, column(col), y, kColumnWidth, kButtonHeight, name,

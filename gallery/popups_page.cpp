@@ -19,7 +19,6 @@
 namespace gallery {
 namespace {
 
-
 ui::ui_button* button(platform::Scene& s, int col, double y, const std::string& name,
                       const std::string& text, const std::string& caption_text) {
   auto* b =

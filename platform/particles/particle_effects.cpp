@@ -9,7 +9,6 @@ namespace platform {
 
 namespace {
 
-
 struct Thrower {
   ParticleSystem& layer;
   ParticleRandom& random;

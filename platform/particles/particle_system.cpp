@@ -9,11 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-
-}  // namespace
-
 void ParticleSystem::add(const Particle& p) {
   if (particles_.size() >= max_particles)
     particles_.erase(particles_.begin(),

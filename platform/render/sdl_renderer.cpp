@@ -15,7 +15,6 @@
 namespace platform {
 namespace {
 
-
 SDL_Color to_sdl(int colour, double alpha) {
   const auto byte = [](double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); };
   return SDL_Color{static_cast<Uint8>(colour & 255), static_cast<Uint8>((colour >> 8) & 255),

@@ -15,7 +15,6 @@ namespace {
 
 using namespace list_metrics;
 
-
 }  // namespace
 
 void ui_checkbox::on_create() {

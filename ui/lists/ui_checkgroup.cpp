@@ -15,7 +15,6 @@ namespace {
 
 using namespace list_metrics;
 
-
 }  // namespace
 
 bool ui_checkgroup::row_checked(int row) const {

@@ -19,7 +19,6 @@ namespace {
 
 using namespace list_metrics;
 
-
 }  // namespace
 
 ListScroll ui_listbox_ext::scroll() {
