@@ -14,10 +14,9 @@
 #include <thread>
 
 #include "app/app_runtime.h"
+#include "bench/in_process_service.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene/scene.h"
-#include "service/clock.h"
-#include "service/service_runtime.h"
 #include "ui/lists/ui_listbox_ext.h"
 
 namespace {
@@ -51,23 +50,10 @@ double frame_cost(codeswap::AppRuntime& app, ui::ui_listbox_ext& list, double dr
 }
 
 void BM_CatalogueDeepAndAtTheTop(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "codeswap-bench-XXXXXX");
-  const std::filesystem::path folder = mkdtemp(pattern.data());
-  std::ofstream(folder / "catalogue.json") << catalogue_json();
-
-  codeswap::ServiceConfig config;
-  config.data_dir = (folder / "service").string();
-  config.catalogue_file = (folder / "catalogue.json").string();
-  config.access_log = false;
-  codeswap::ManualClock clock;
-  auto service = std::make_unique<codeswap::ServiceRuntime>(config, clock, nullptr);
-  const int port = service->bind("127.0.0.1", 0);
-  std::thread server([&] { service->run(); });
-  while (!service->running()) std::this_thread::yield();
-
+  codeswap::InProcessService service(catalogue_json());
   codeswap::AppSettings settings;
-  settings.endpoint = "http://127.0.0.1:" + std::to_string(port) + "/work.php";
-  settings.data_dir = (folder / "app").string();
+  settings.endpoint = service.endpoint();
+  settings.data_dir = (service.folder / "app").string();
   settings.headless = true;
   {
     codeswap::AppRuntime app(settings, nullptr);
@@ -100,10 +86,6 @@ void BM_CatalogueDeepAndAtTheTop(benchmark::State& state) {
       state.counters["end_over_top"] = end / top;
     }
   }
-  service->stop();
-  server.join();
-  service.reset();
-  std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(BM_CatalogueDeepAndAtTheTop)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -23,12 +23,11 @@
 #include <thread>
 
 #include "app/app_runtime.h"
+#include "bench/in_process_service.h"
 #include "platform/dialogs/overlay_dialogs.h"
 #include "platform/input/sdl_event_pump.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene/scene.h"
-#include "service/clock.h"
-#include "service/service_runtime.h"
 #include "ui/lists/ui_listbox_ext.h"
 
 namespace {
@@ -130,22 +129,10 @@ Costs run_window(codeswap::AppRuntime& app, ui::ui_listbox_ext* list, bool movin
 // Shows a catalogue of `games` in a window and measures the loop in both modes, still and
 // (when `moving`) scrolled: costs[0] every frame, costs[1] changed frames only.
 bool measure(benchmark::State& state, pid_t x_pid, int games, bool moving, Costs costs[2]) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "codeswap-bench-XXXXXX");
-  const std::filesystem::path folder = mkdtemp(pattern.data());
-  std::ofstream(folder / "catalogue.json") << catalogue_json(games);
-  codeswap::ServiceConfig config;
-  config.data_dir = (folder / "service").string();
-  config.catalogue_file = (folder / "catalogue.json").string();
-  config.access_log = false;
-  codeswap::ManualClock clock;
-  auto service = std::make_unique<codeswap::ServiceRuntime>(config, clock, nullptr);
-  const int port = service->bind("127.0.0.1", 0);
-  std::thread server([&] { service->run(); });
-  while (!service->running()) std::this_thread::yield();
-
+  codeswap::InProcessService service(catalogue_json(games));
   codeswap::AppSettings settings;
-  settings.endpoint = "http://127.0.0.1:" + std::to_string(port) + "/work.php";
-  settings.data_dir = (folder / "app").string();
+  settings.endpoint = service.endpoint();
+  settings.data_dir = (service.folder / "app").string();
   SDL_Window* window = SDL_CreateWindow("codeswap", 0, 0, 384, 640, SDL_WINDOW_RESIZABLE);
   bool shown = false;
   {
@@ -171,10 +158,6 @@ bool measure(benchmark::State& state, pid_t x_pid, int games, bool moving, Costs
     }
   }
   SDL_DestroyWindow(window);
-  service->stop();
-  server.join();
-  service.reset();
-  std::filesystem::remove_all(folder);
   return shown;
 }
 

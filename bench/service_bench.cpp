@@ -47,6 +47,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/mail_link.h"
 #include "common/request_digest.h"
 #include "service/clock.h"
 #include "service/service_runtime.h"
@@ -228,17 +229,7 @@ class BenchService {
     pairs.insert(pairs.end(), {{"email", email}, {"a", read_digest(DigestSalts{}, email)}});
     const std::string body = body_of(pairs);
     post(port, body);
-    for (const auto& entry : std::filesystem::directory_iterator(outbox)) {
-      std::ifstream in(entry.path());
-      const std::string mail((std::istreambuf_iterator<char>(in)), {});
-      if (mail.find("To: " + email + "\r\n") == std::string::npos) continue;
-      const auto start = mail.find("/validate?token=") + 16;
-      httplib::Client("127.0.0.1", port)
-          .Post("/validate", "token=" + mail.substr(start, mail.find("\r\n", start) - start),
-                "application/x-www-form-urlencoded");
-      std::filesystem::remove(entry.path());
-      break;
-    }
+    follow_mail_link(port, outbox, email);
     const std::string reply = post(port, body);
     const auto start = reply.find("\"codi\":\"") + 8;
     return reply.substr(start, reply.find('"', start) - start);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bench/mail_link.h"
 #include "common/request_digest.h"
 
 namespace codeswap {
@@ -102,18 +103,7 @@ std::string ServiceProcess::validated_pass(const std::string& email) const {
   const std::string ask =
       bench_body("CheckEmail", {{"email", email}, {"a", read_digest(DigestSalts{}, email)}});
   post(ask);
-  const auto outbox = folder_ / "outbox";
-  for (const auto& entry : std::filesystem::directory_iterator(outbox)) {
-    std::ifstream in(entry.path());
-    const std::string mail((std::istreambuf_iterator<char>(in)), {});
-    if (mail.find("To: " + email + "\r\n") == std::string::npos) continue;
-    const auto start = mail.find("/validate?token=") + 16;
-    httplib::Client("127.0.0.1", port)
-        .Post("/validate", "token=" + mail.substr(start, mail.find("\r\n", start) - start),
-              "application/x-www-form-urlencoded");
-    std::filesystem::remove(entry.path());
-    break;
-  }
+  follow_mail_link(port, folder_ / "outbox", email);
   const std::string reply = post(ask);
   const auto start = reply.find("\"codi\":\"") + 8;
   return reply.substr(start, reply.find('"', start) - start);
