@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,16 @@ bool wait_until_listening(int port, ChildProcess& child, std::chrono::millisecon
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_in address = loopback(port);
     const bool up = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (up) {
+      // The probe is let go of before the test goes on: the service sees its end and closes,
+      // so it holds no place a test that counts connections would miss.
+      ::shutdown(fd, SHUT_WR);
+      const timeval wait{2, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      char byte;
+      while (::recv(fd, &byte, 1, 0) > 0) {
+      }
+    }
     ::close(fd);
     if (up) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
