@@ -58,9 +58,7 @@ std::string copy_script(const std::vector<BenchPlayer>& players) {
     lua << "},\n";
   }
   lua << "}\n"
-      << "local threads = 0\n"
-      << "setup = function(thread) threads = threads + 1; thread:set(\"tid\", threads) end\n"
-      << "local n = 0\n"
+      << kWrkCounters
       << "request = function()\n"
       << "  n = n + 1\n"
       << "  local k = n * 2 + tid\n"

@@ -28,9 +28,7 @@ WrkLoad::WrkLoad(int port, const std::vector<std::string>& bodies, int connectio
         << "local bodies = {\n";
     for (const auto& body : bodies) lua << "[[" << body << "]],\n";
     lua << "}\n"
-        << "local threads = 0\n"
-        << "setup = function(thread) threads = threads + 1; thread:set(\"tid\", threads) end\n"
-        << "local n = 0\n"
+        << kWrkCounters
         << "request = function()\n"
         << "  n = n + 1\n"
         << "  local body = (string.gsub(bodies[(n % #bodies) + 1], \"{n}\", tid .. \"x\" .. n))\n"

@@ -17,6 +17,13 @@ struct WrkResult {
   long failures = 0;  // non-2xx replies and socket errors
 };
 
+// The lines a script counts with: each wrk thread's own number in `tid`, and `n`, the requests
+// this thread sent, for request() to raise.
+inline constexpr const char* kWrkCounters =
+    "local threads = 0\n"
+    "setup = function(thread) threads = threads + 1; thread:set(\"tid\", threads) end\n"
+    "local n = 0\n";
+
 // A script of the caller's, whose request() builds each request.
 struct WrkScript {
   explicit WrkScript(std::string text = {}) : lua(std::move(text)) {}

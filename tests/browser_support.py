@@ -1,7 +1,9 @@
 """What the browser tests share: checks that fail the test, codeswap-service on a free loopback
 port, and headless Chromium through chromedriver with a profile of its own."""
 
+import glob
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -77,6 +79,16 @@ class ServiceProcess:
         self.log.flush()
         self.log.seek(0)
         return self.log.read()
+
+
+def newest_validation_link(outbox):
+    """The validation link of the newest mail a service wrote into `outbox`."""
+    mails = sorted(glob.glob(os.path.join(outbox, "*.eml")))
+    check(mails, "no validation mail in the outbox")
+    with open(mails[-1], encoding="utf-8") as mail:
+        found = re.search(r"http://\S+/validate\?token=[0-9a-f]{64}", mail.read())
+    check(found, "no validation link in the mail")
+    return found.group(0)
 
 
 def chromium(folder, flags, mobile=None):

@@ -16,15 +16,6 @@ namespace {
 constexpr int kGzipLevel = 6;
 constexpr int kBrotliQuality = 5;
 
-bool same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // A weight "0", "0.5", "1", "1.000"; anything else counts as 1, as if none were given.
 double weight_of(std::string_view value) {
   if (value.empty() || (value[0] != '0' && value[0] != '1')) return 1;

@@ -10,15 +10,6 @@ namespace codeswap {
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool plain_value(std::string_view value) {
   // Beast trims what it is given.
   if (without_field_spaces(value).size() != value.size()) return false;
@@ -33,8 +24,8 @@ bool plain_name(std::string_view name) {
   for (const char c : name) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == ':' || c == 0x7f) return false;
   }
-  return !same_name(name, "Connection") && !same_name(name, "Content-Length") &&
-         !same_name(name, "Transfer-Encoding") && !same_name(name, "Content-Type");
+  return !same_without_case(name, "Connection") && !same_without_case(name, "Content-Length") &&
+         !same_without_case(name, "Transfer-Encoding") && !same_without_case(name, "Content-Type");
 }
 
 void append_number(std::string& out, std::size_t number) {
@@ -57,7 +48,7 @@ bool write_reply_head(std::string& head, const ServiceReply& reply, unsigned ver
     if (!plain_name(name) || !plain_value(value)) return false;
     // Beast keeps only the last of fields set twice.
     for (std::size_t j = 0; j < i; ++j) {
-      if (same_name(reply.headers[j].first, name)) return false;
+      if (same_without_case(reply.headers[j].first, name)) return false;
     }
   }
   head.clear();

@@ -30,7 +30,8 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from browser_support import ServiceProcess, check, chromium, fail  # noqa: E402
+from browser_support import (ServiceProcess, check, chromium, fail,  # noqa: E402
+                             newest_validation_link)
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -83,12 +84,7 @@ class CodeswapService(ServiceProcess):
             self.catalogue, "--play-dir", play_dir, "--quiet"])
 
     def newest_link(self):
-        mails = sorted(glob.glob(os.path.join(self.folder, "data", "outbox", "*.eml")))
-        check(mails, "no validation mail in the outbox")
-        with open(mails[-1], encoding="utf-8") as mail:
-            found = re.search(r"http://\S+/validate\?token=[0-9a-f]{64}", mail.read())
-        check(found, "no validation link in the mail")
-        return found.group(0)
+        return newest_validation_link(os.path.join(self.folder, "data", "outbox"))
 
 
 def native_screenshot(app, service, folder):

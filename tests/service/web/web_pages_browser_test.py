@@ -17,11 +17,9 @@ axe-core comes from the npm registry into NPM_FOLDER on first use (npm install).
 Usage: web_pages_browser_test.py SERVICE_BINARY SCREENSHOT_FOLDER NPM_FOLDER
 """
 
-import glob
 import hashlib
 import json
 import os
-import re
 import shutil
 import socket
 import subprocess
@@ -31,7 +29,8 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-from browser_support import ServiceProcess, check, chromium, fail  # noqa: E402
+from browser_support import (ServiceProcess, check, chromium, fail,  # noqa: E402
+                             newest_validation_link)
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -155,12 +154,7 @@ class CodeswapService(ServiceProcess):
         return self.action("ListFriendCodes", head).get("data", [])
 
     def newest_link(self):
-        mails = sorted(glob.glob(os.path.join(self.folder, "data", "outbox", "*.eml")))
-        check(mails, "no validation mail in the outbox")
-        with open(mails[-1], encoding="utf-8") as mail:
-            found = re.search(r"http://\S+/validate\?token=[0-9a-f]{64}", mail.read())
-        check(found, "no validation link in the mail")
-        return found.group(0)
+        return newest_validation_link(os.path.join(self.folder, "data", "outbox"))
 
 
 class Browser:
