@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The app against the real service with a catalogue of Hebrew, Arabic, Thai, Devanagari, emoji,
-# mixed and heavily marked names: every row loads and the list is photographed. With
-# CODESWAP_SHOTS set, the picture is kept there as world-names.png for a person to look at.
+# mixed and heavily marked names: every row loads, and the list's picture is kept in SHOTS as
+# world-names.png for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/start_service.sh"
-app=$1 service=$2 catalogue=$3
+app=$1 service=$2 catalogue=$3 shots=$4
 work=$(mktemp -d)
 pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
@@ -22,7 +22,5 @@ expected=$(grep -c '"id":' "$catalogue")
 ids=$(tr -d ' \n' <"$work/dump.json" | grep -o '"items":\["20[0-9]"[^]]*\]' | grep -o '"[0-9]*"' | wc -l)
 [ "$ids" -eq "$expected" ] || { echo "expected $expected rows, got $ids"; exit 1; }
 [ -s "$work/list.png" ] || { echo "no screenshot"; exit 1; }
-if [ -n "${CODESWAP_SHOTS:-}" ]; then
-  mkdir -p "$CODESWAP_SHOTS" && cp "$work/list.png" "$CODESWAP_SHOTS/world-names.png"
-fi
-echo "catalogue of $ids names in every script fetched and drawn"
+mkdir -p "$shots" && cp "$work/list.png" "$shots/world-names.png"
+echo "catalogue of $ids names in every script fetched and drawn; screenshot: $shots/world-names.png"
