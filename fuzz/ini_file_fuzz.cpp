@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "platform/storage/ini_file.h"
 
@@ -18,6 +19,11 @@ const std::filesystem::path& scratch() {
     auto dir =
         std::filesystem::temp_directory_path() / ("codeswap-fuzz-ini-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    static const std::filesystem::path kept = dir;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(kept, ignored);
+    });
     return dir / "records.ini";
   }();
   return path;
