@@ -24,4 +24,9 @@ elseif(CODESWAP_SANITIZE)
   target_compile_options(codeswap_build_flags INTERFACE
     -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
   target_link_options(codeswap_build_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang's vptr check reads a vtable only after probing its memory through a pipe: in a process
+    # out of descriptors, as the descriptor tests make the service, every virtual call fails it.
+    target_compile_options(codeswap_build_flags INTERFACE -fno-sanitize=vptr)
+  endif()
 endif()

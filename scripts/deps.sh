@@ -38,9 +38,14 @@ codeswap_install_deps() {
 codeswap_configure_for_tests() {  # DIR [cmake args...]
   local dir=$1
   shift
-  # A tree an earlier checkout configured for another generator is configured anew.
-  [ ! -f "$dir/CMakeCache.txt" ] || grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt" ||
+  # A tree an earlier checkout configured for another generator or compiler is configured anew.
+  local compiler
+  compiler=$(command -v "${CXX:-c++}")
+  if [ -f "$dir/CMakeCache.txt" ] &&
+     ! { grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt" &&
+         grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$dir/CMakeCache.txt"; }; then
     rm -rf "$dir"
+  fi
   cmake -G Ninja -S . -B "$dir" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld "$@" >/dev/null
