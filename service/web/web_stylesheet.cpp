@@ -211,7 +211,9 @@ a.row:focus {
 .more {
   text-align: center;
 }
-.play {
+/* Inline-block so that their padding holds the codes below off, with or without PLAY NOW. */
+.play,
+.open-app {
   display: inline-block;
   margin: 0 0 1.2em;
 }
