@@ -688,14 +688,17 @@ void SdlRenderer::present() {
   must_present_ = false;
   if (!window_) return;
   SDL_SetRenderTarget(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(sdl_, &ww, &wh);
   const double scale =
       std::min(static_cast<double>(ww) / width_, static_cast<double>(wh) / height_);
   const SDL_FRect dst{float((ww - width_ * scale) / 2), float((wh - height_ * scale) / 2),
                       float(width_ * scale), float(height_ * scale)};
+  // Only bars beside the screen need clearing: a pass over every pixel of a phone's canvas less.
+  if (dst.x > 0 || dst.y > 0) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+  }
   SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
   SDL_RenderCopyF(sdl_, screen_, nullptr, &dst);
   SDL_RenderPresent(sdl_);
