@@ -48,6 +48,8 @@ TITLE_BAND = 60  # the rows of the game screen that hold the game's name
 # At the end of the catalogue, so that no page shows them before the test opens them: the same
 # characters in another order, which the font's boxes would draw alike.
 JAPANESE = [(5001, "\u661f\u7a7a\u306e\u65c5\u4eba"), (5002, "\u4eba\u65c5\u306e\u7a7a\u661f")]
+# Fallback faces of the manifest that come with the page: Thai and Devanagari.
+PAGE_FALLBACK_FACES = ["Loma.ttf", "NotoSansDevanagari-Regular.ttf"]
 PLAYER = "phone@example.com"
 PASTED_CODE = "WEB-4242-7777"
 # How far the browser's canvas may be from the native screenshot, on average per channel (0-255):
@@ -383,6 +385,11 @@ def main():
         figures["download, compressed, without the CJK face (bytes)"] = download_bytes(phone)
         time.sleep(2)  # the screen's fades and the list's ease settle
         first = phone.dump()
+        # The scripts DejaVu lacks draw from the page's own fallback faces, as on the desktop
+        # (where the shaping tests look at their glyphs).
+        missing = phone.run("return arguments[0].filter((f) => !FS.analyzePath('/fonts/' + f).exists);",
+                            PAGE_FALLBACK_FACES)
+        check(not missing, "the page lacks the fallback faces %r" % missing)
         check(first["screen"] == "rm_list" and len(first["state"]["ids"]) == GAMES + len(JAPANESE),
               "the catalogue has %d games on %s" % (len(first["state"]["ids"]), first["screen"]))
         difference = mean_difference(phone, native)
