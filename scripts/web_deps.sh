@@ -187,6 +187,11 @@ web_build_prefix() {  # KEY
 codeswap_web_build() {
   codeswap_web_deps || return 1
   mkdir -p build
+  # A tree configured against another key's prefix keeps the libraries it found there.
+  if [ -f build/web/CMakeCache.txt ] &&
+     ! grep -qx "SDL2_DIR:PATH=$CODESWAP_WEB_PREFIX/lib/cmake/SDL2" build/web/CMakeCache.txt; then
+    rm -rf build/web
+  fi
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCODESWAP_TESTS=OFF \
     -DCODESWAP_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
     -DCMAKE_PREFIX_PATH="$CODESWAP_WEB_PREFIX" \
