@@ -15,6 +15,11 @@ foreach(name SDL2 SDL2_ttf SDL2_mixer SDL2_image)
   endif()
 endforeach()
 
+# The prefix's FreeType reads the colour emoji face's bitmaps with libpng, which CMake's
+# FindFreetype, through which SDL2_ttf finds it, does not name.
+find_package(PNG REQUIRED)
+set_property(TARGET SDL2_ttf::SDL2_ttf-static APPEND PROPERTY INTERFACE_LINK_LIBRARIES PNG::PNG)
+
 # Header-only, copied into the prefix from Debian's packages.
 list(GET CMAKE_PREFIX_PATH 0 codeswap_web_prefix)
 foreach(name nlohmann_json::nlohmann_json CLI11::CLI11 SimpleIni::SimpleIni)

@@ -9,6 +9,8 @@
 
 CODESWAP_WEB_LIBS="
 libsdl2 web_build_sdl2
+zlib web_build_zlib
+libpng1.6 web_build_libpng
 freetype web_build_freetype
 harfbuzz web_build_harfbuzz
 libsdl2-ttf web_build_sdl2_ttf
@@ -60,8 +62,20 @@ web_cmake_lib() {  # SRC BUILD [cmake args...]: configure, build and install int
 
 web_build_sdl2() { web_cmake_lib "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
 
+web_build_zlib() {
+  local src=$1 log=$2.log
+  (cd "$src" && emconfigure ./configure --static --prefix="$CODESWAP_WEB_PREFIX" &&
+    emmake make -j "$(web_jobs)" libz.a && emmake make install) >"$log" 2>&1 ||
+    { echo "error: see $log" >&2; return 1; }
+}
+
+web_build_libpng() {
+  web_cmake_lib "$1" "$2" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+}
+
+# With PNG, for the colour emoji face's bitmaps.
 web_build_freetype() {
-  web_cmake_lib "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  web_cmake_lib "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_REQUIRE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 

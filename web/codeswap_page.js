@@ -82,8 +82,8 @@ canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 window.Module = {
   canvas: canvas,
   codeswapSettings: settings,
-  // Fetched only when a text needs a character of it.
-  codeswapCjkFace: '@CJK_FACE@',
+  // The large fallback faces, by key: each fetched only when a text needs a character of it.
+  codeswapLateFaces: @LATE_FACES@,
   locateFile: (name) => files[name] || name,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

@@ -1,4 +1,4 @@
-# Stages the CJK fallback face the page fetches when a text needs it: under a name that holds its
+# Stages a fallback face the page fetches when a text needs it: under a name that holds its
 # content's hash, with gzip and brotli copies. Some 20 MB take brotli most of a minute, so this
 # runs once per face, into a folder named after it that every clone's build can share: it is
 # made aside and moved into place whole, and a build that finds it made by another keeps that.

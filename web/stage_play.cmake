@@ -1,14 +1,21 @@
 # Stages the built page as the service serves it: every file but the page itself under a name that
 # holds its content's hash (so it can be cached for good), with gzip and brotli copies made now
-# rather than on every request. The CJK face comes staged and compressed already (FACES, the
-# folder of stage_face.cmake; empty for none).
-# Run as: cmake -DBUILT=bin -DPAGE=web -DICON=logo.svg -DFACES=late-faces -DOUT=play -P stage_play.cmake
+# rather than on every request. The late faces come staged and compressed already (FACES:
+# KEY=FOLDER of stage_face.cmake for each, between commas; empty for none), and the page learns
+# their names (LATE_FACES, a JavaScript object).
+# Run as: cmake -DBUILT=bin -DPAGE=web -DICON=logo.svg -DFACES=cjk=late-face-HASH -DOUT=play -P stage_play.cmake
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-set(CJK_FACE "")
-if(FACES)
-  file(READ ${FACES}/name.txt CJK_FACE)
-endif()
+string(REPLACE "," ";" faces "${FACES}")
+set(LATE_FACES "")
+set(late_files "")
+foreach(entry ${faces})
+  string(REGEX MATCH "^([a-z]+)=(.+)$" matched ${entry})
+  file(READ ${CMAKE_MATCH_2}/name.txt name)
+  string(APPEND LATE_FACES "${CMAKE_MATCH_1}: '${name}', ")
+  list(APPEND late_files "${CMAKE_MATCH_2}/${name}")
+endforeach()
+set(LATE_FACES "{${LATE_FACES}}")
 
 function(hashed_copy source name_var)
   file(SHA256 ${source} hash)
@@ -38,8 +45,9 @@ foreach(f ${staged})
     message(FATAL_ERROR "cannot compress ${f}")
   endif()
 endforeach()
-if(CJK_FACE)
-  foreach(copy ${CJK_FACE} ${CJK_FACE}.gz ${CJK_FACE}.br)
-    file(CREATE_LINK ${FACES}/${copy} ${OUT}/${copy} COPY_ON_ERROR)
+foreach(face ${late_files})
+  get_filename_component(name ${face} NAME)
+  foreach(suffix "" .gz .br)
+    file(CREATE_LINK ${face}${suffix} ${OUT}/${name}${suffix} COPY_ON_ERROR)
   endforeach()
-endif()
+endforeach()

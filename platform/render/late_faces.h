@@ -1,7 +1,7 @@
 #pragma once
 // Fallback faces that are not at hand when the program starts. On the desktop every face is in
-// the font folders from the start; a page leaves its large CJK face on its server and fetches it
-// the first time a text needs a character of it.
+// the font folders from the start; a page leaves its large CJK and colour emoji faces on its
+// server and fetches each the first time a text needs a character of it.
 
 #include <memory>
 #include <string>

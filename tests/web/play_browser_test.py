@@ -10,7 +10,7 @@ posts a code and its cool-down runs, SHARE hands the game and the code to the br
 sheet (or a mail where it has none), the click of a copy reaches Web Audio once a tap woke it, a
 reload keeps the log and the code, a #game= link opens its game at load and inside the open page,
 the CJK face is fetched only once a Japanese name is drawn (and then draws its glyphs, not boxes),
-and the console shows no error. Writes screenshots and prints the figures it measured
+and so is the colour emoji face for an emoji name, and the console shows no error. Writes screenshots and prints the figures it measured
 (download size, first catalogue frame, frame times while flinging, memory); none is asserted.
 
 Usage: play_browser_test.py SERVICE_BINARY NATIVE_APP PLAY_DIR SCREENSHOT_FOLDER
@@ -48,6 +48,9 @@ TITLE_BAND = 60  # the rows of the game screen that hold the game's name
 # At the end of the catalogue, so that no page shows them before the test opens them: the same
 # characters in another order, which the font's boxes would draw alike.
 JAPANESE = [(5001, "\u661f\u7a7a\u306e\u65c5\u4eba"), (5002, "\u4eba\u65c5\u306e\u7a7a\u661f")]
+# Last of all, for the colour emoji face that the page fetches when a name needs it.
+EMOJI = (5003, "Party \U0001F3AE\U0001F389 Time")
+VIVID = "Math.max(r, g, b) > 150 && Math.max(r, g, b) - Math.min(r, g, b) > 100"
 # Fallback faces of the manifest that come with the page: Thai and Devanagari.
 PAGE_FALLBACK_FACES = ["Loma.ttf", "NotoSansDevanagari-Regular.ttf"]
 PLAYER = "phone@example.com"
@@ -68,9 +71,9 @@ def catalogue():
             entry["demo_codes"] = [{"code": "G%d-%04d-CODE" % (n, k), "player": "demo-%d" % k}
                                    for k in range(1, 4)]
         entries.append(entry)
-    for game_id, name in JAPANESE:
+    for game_id, name in JAPANESE + [EMOJI]:
         entries.append({"id": game_id, "name": name, "kind": "Friend",
-                        "url": "https://jp%d.example.com/" % game_id})
+                        "url": "https://late%d.example.com/" % game_id})
     return {"entries": entries}
 
 
@@ -242,12 +245,13 @@ def mean_difference(phone, native_png):
         });""", canvas, reference, SCREEN[0], SCREEN[1])
 
 
-def title_ink(phone):
-    """The white pixels of the game screen's title band (the top rows of the app's screen), as a
-    string of 0s and 1s, row after row."""
+def title_ink(phone, lit="Math.min(r, g, b) > 180"):
+    """The pixels of the game screen's title band (the top rows of the app's screen) for which
+    `lit` (of r, g and b) holds, white ones unless told, as a string of 0s and 1s, row after row."""
     canvas = phone.driver.find_element(By.ID, "canvas").screenshot_as_base64
     return phone.run_async("""
-        const [shot, width, height, band, done] = arguments;
+        const [shot, width, height, band, lit, done] = arguments;
+        const isLit = new Function('r', 'g', 'b', 'return ' + lit + ';');
         const image = new Image();
         image.onload = () => {
           const scale = Math.min(image.width / width, image.height / height);
@@ -258,10 +262,10 @@ def title_ink(phone):
           const p = g.getImageData(0, 0, width, band).data;
           let ink = '';
           for (let i = 0; i < p.length; i += 4)
-            ink += Math.min(p[i], p[i + 1], p[i + 2]) > 180 ? '1' : '0';
+            ink += isLit(p[i], p[i + 1], p[i + 2]) ? '1' : '0';
           done(ink);
         };
-        image.src = 'data:image/png;base64,' + shot;""", canvas, SCREEN[0], SCREEN[1], TITLE_BAND)
+        image.src = 'data:image/png;base64,' + shot;""", canvas, SCREEN[0], SCREEN[1], TITLE_BAND, lit)
 
 
 def ink_rows(ink):
@@ -270,7 +274,7 @@ def ink_rows(ink):
 
 
 def face_fetches(phone, face):
-    """The page's requests for the CJK face: [compressed bytes, finished] each."""
+    """The page's requests for a late face: [compressed bytes, finished] each."""
     return phone.run("""
         return performance.getEntriesByType('resource')
           .filter((e) => e.name.endsWith('/' + arguments[0]))
@@ -306,11 +310,12 @@ def listen_to_sound(phone):
 
 
 def download_bytes(phone):
-    """The page's files as they came over the wire (compressed), the CJK face aside."""
+    """The page's files as they came over the wire (compressed), the late faces aside."""
     return phone.run("""
+        const late = Object.values(Module.codeswapLateFaces);
         const entries = [performance.getEntriesByType('navigation')[0]]
           .concat(performance.getEntriesByType('resource'));
-        return entries.filter((e) => !/cjk/i.test(e.name))
+        return entries.filter((e) => !late.some((face) => e.name.endsWith('/' + face)))
           .reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0);""")
 
 
@@ -390,7 +395,7 @@ def main():
         missing = phone.run("return arguments[0].filter((f) => !FS.analyzePath('/fonts/' + f).exists);",
                             PAGE_FALLBACK_FACES)
         check(not missing, "the page lacks the fallback faces %r" % missing)
-        check(first["screen"] == "rm_list" and len(first["state"]["ids"]) == GAMES + len(JAPANESE),
+        check(first["screen"] == "rm_list" and len(first["state"]["ids"]) == GAMES + len(JAPANESE) + 1,
               "the catalogue has %d games on %s" % (len(first["state"]["ids"]), first["screen"]))
         difference = mean_difference(phone, native)
         figures["canvas against the native screenshot (mean difference)"] = round(difference, 2)
@@ -622,12 +627,45 @@ def main():
               " (%d of %d lit pixels differ)" % (differing, lit))
         check(len(face_fetches(phone, face)) == 1, "the CJK face was fetched more than once")
 
+        # An emoji name asks for the colour emoji face, which no page so far fetched. The test
+        # holds the fetch back until the name is drawn with boxes, then lets it through: vivid
+        # colours come into the title, which the white text and the muted art around it lack.
+        emoji_face = phone.run("return Module.codeswapLateFaces.emoji;")
+        check(emoji_face and not face_fetches(phone, emoji_face),
+              "a page without emoji fetched the emoji face %r" % emoji_face)
+        phone.run("""
+            const face = arguments[0], fetchBefore = window.fetch;
+            window.releaseEmoji = null;
+            window.fetch = (url, ...rest) => {
+              if (!String(url).endsWith(face)) return fetchBefore(url, ...rest);
+              return new Promise((resolve) => {
+                window.releaseEmoji = () => resolve(fetchBefore(url, ...rest)); });
+            };""", emoji_face)
+        open_by_hash(phone, EMOJI[0])
+        phone.wait(lambda d: phone.run("return !!window.releaseEmoji;"),
+                   "the emoji name asking for the emoji face")
+        time.sleep(1.5)  # the buttons slide in
+        boxes = title_ink(phone, VIVID).count("1")
+        phone.run("window.releaseEmoji();")
+        deadline = time.monotonic() + WAIT_S
+        while not any(done for _, done in face_fetches(phone, emoji_face)):
+            check(time.monotonic() < deadline, "the emoji face did not arrive")
+            time.sleep(0.1)
+        figures["the emoji face, fetched when needed (bytes)"] = face_fetches(phone, emoji_face)[0][0]
+        time.sleep(1.5)  # the face is read and the frame drawn again
+        glyphs = title_ink(phone, VIVID).count("1")
+        shot_emoji = phone.screenshot(shots, "play-emoji-name")
+        figures["vivid pixels of the emoji title, boxes / glyphs"] = "%d / %d" % (boxes, glyphs)
+        check(glyphs > boxes + 100, "the emoji name did not draw in colour in the face that came"
+              " (%d vivid pixels in its title, %d before)" % (glyphs, boxes))
+
         phone.collect_console()
         check(not phone.console_errors, "the console shows errors: %r" % phone.console_errors)
         print("figures:")
         for name, value in figures.items():
             print("  %s: %s" % (name, value))
-        print("screenshots: %s %s %s %s" % (shot_catalogue, shot_game, shot_log, shot_cjk))
+        print("screenshots: %s %s %s %s %s" % (shot_catalogue, shot_game, shot_log, shot_cjk,
+                                            shot_emoji))
         print("1 passed, 0 failed")
         return 0
     except AssertionError as error:
