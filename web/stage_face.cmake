@@ -3,19 +3,15 @@
 # runs once per face, into a folder named after it that every clone's build can share: it is
 # made aside and moved into place whole, and a build that finds it made by another keeps that.
 # Run as: cmake -DFACE=NotoSansCJK-Regular.ttc -DOUT=late-face-HASH -P stage_face.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/staging.cmake)
 string(RANDOM LENGTH 12 tag)
 set(work ${OUT}.part-${tag})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-file(SHA256 ${FACE} hash)
-string(SUBSTRING ${hash} 0 16 hash)
-get_filename_component(stem ${FACE} NAME_WE)
-get_filename_component(ext ${FACE} LAST_EXT)
-set(name ${stem}.${hash}${ext})
+hashed_name(${FACE} name)
 configure_file(${FACE} ${work}/${name} COPYONLY)
-execute_process(COMMAND gzip -9 -k -n -f ${work}/${name} RESULT_VARIABLE gz)
-execute_process(COMMAND brotli -k -f -q 11 ${work}/${name} RESULT_VARIABLE br)
-if(NOT gz EQUAL 0 OR NOT br EQUAL 0)
+compressed_copies(${work}/${name} compressed)
+if(NOT compressed)
   file(REMOVE_RECURSE ${work})
   message(FATAL_ERROR "cannot compress ${FACE}")
 endif()

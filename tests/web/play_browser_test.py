@@ -281,6 +281,15 @@ def face_fetches(phone, face):
           .map((e) => [e.transferSize || e.encodedBodySize || 0, e.responseEnd > 0]);""", face)
 
 
+def face_arrived(phone, face, what):
+    """Waits until the page's fetch of a late face has finished; its compressed bytes."""
+    deadline = time.monotonic() + WAIT_S
+    while not any(done for _, done in face_fetches(phone, face)):
+        check(time.monotonic() < deadline, "the %s face did not arrive" % what)
+        time.sleep(0.1)
+    return face_fetches(phone, face)[0][0]
+
+
 def open_by_hash(phone, game_id):
     """Follows a #game= link inside the open page; the dump once its game's screen is up."""
     phone.run("location.hash = '#game=' + arguments[0];", str(game_id))
@@ -599,11 +608,7 @@ def main():
         time.sleep(1.5)
         boxes.append(title_ink(phone))
         phone.run("window.releaseFace();")
-        deadline = time.monotonic() + WAIT_S
-        while not any(done for _, done in face_fetches(phone, face)):
-            check(time.monotonic() < deadline, "the CJK face did not arrive")
-            time.sleep(0.1)
-        figures["the CJK face, fetched when needed (bytes)"] = face_fetches(phone, face)[0][0]
+        figures["the CJK face, fetched when needed (bytes)"] = face_arrived(phone, face, "CJK")
         time.sleep(1.5)  # the face is read and the frame drawn again
         glyphs = [None, title_ink(phone)]
         open_by_hash(phone, JAPANESE[0][0])
@@ -647,11 +652,8 @@ def main():
         time.sleep(1.5)  # the buttons slide in
         boxes = title_ink(phone, VIVID).count("1")
         phone.run("window.releaseEmoji();")
-        deadline = time.monotonic() + WAIT_S
-        while not any(done for _, done in face_fetches(phone, emoji_face)):
-            check(time.monotonic() < deadline, "the emoji face did not arrive")
-            time.sleep(0.1)
-        figures["the emoji face, fetched when needed (bytes)"] = face_fetches(phone, emoji_face)[0][0]
+        figures["the emoji face, fetched when needed (bytes)"] = face_arrived(phone, emoji_face,
+                                                                              "emoji")
         time.sleep(1.5)  # the face is read and the frame drawn again
         glyphs = title_ink(phone, VIVID).count("1")
         shot_emoji = phone.screenshot(shots, "play-emoji-name")
