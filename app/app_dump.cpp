@@ -109,6 +109,7 @@ json app_dump(AppRuntime& runtime) {
     if (auto* l = dynamic_cast<ui::ui_listbox_ext*>(i)) {
       o["items"] = l->items;
       o["itemindex"] = l->itemindex;
+      o["drawy"] = l->drawy;
     }
     if (auto* t = dynamic_cast<clipboard*>(i)) o["textclipboard"] = t->textclipboard;
     instances.push_back(std::move(o));

@@ -158,6 +158,28 @@ class Phone:
         fail("the app never showed %s; screen %s, dialogs %r, state %r"
              % (what, dump["screen"], dump["dialogs"], state))
 
+    def settle(self, what):
+        """Waits until nothing on screen moves: every instance (toasts aside, which rise for
+        seconds) and every list's scroll in the same place, to the pixel, for a dozen of the
+        page's frames and a fifth of a second; the dump it settled on."""
+        self.run("if (!window.framesSeen) { window.framesSeen = 1;"
+                 " const tick = () => { ++window.framesSeen; requestAnimationFrame(tick); };"
+                 " requestAnimationFrame(tick); }")
+        deadline = time.monotonic() + WAIT_S
+        places = since = None
+        while time.monotonic() < deadline:
+            frame, dump = self.run("return [window.framesSeen, window.codeswap.dump()];")
+            now = time.monotonic()
+            seen = sorted((i["kind"], round(i["x"]), round(i["y"]), round(i["w"]), round(i["h"]),
+                           round(i.get("drawy", 0))) for i in dump["instances"]
+                          if i["kind"] != "clipboard")
+            if seen != places:
+                places, since = seen, (frame, now)
+            elif frame - since[0] >= 12 and now - since[1] >= 0.2:
+                return dump
+            time.sleep(0.05)
+        fail("the screen never came to rest for %s: screen %s" % (what, dump["screen"]))
+
     def read_file(self, path):
         return self.run("try { return FS.readFile(arguments[0], {encoding: 'utf8'}); }"
                         " catch (e) { return null; }", path)
@@ -397,8 +419,7 @@ def main():
         # The catalogue draws as on the desktop.
         figures["first catalogue frame (ms)"] = round(phone.open(play))
         figures["download, compressed, without the CJK face (bytes)"] = download_bytes(phone)
-        time.sleep(2)  # the screen's fades and the list's ease settle
-        first = phone.dump()
+        first = phone.settle("the first catalogue")
         # The scripts DejaVu lacks draw from the page's own fallback faces, as on the desktop
         # (where the shaping tests look at their glyphs).
         missing = phone.run("return arguments[0].filter((f) => !FS.analyzePath('/fonts/' + f).exists);",
@@ -435,16 +456,16 @@ def main():
         figures["frame interval flinging %d games, median / p95 (ms)" % GAMES] = "%.1f / %.1f" % (
             median, p95)
         phone.tap(100, 1220)  # ALL GAMES: the list from its top again
-        time.sleep(1.5)
+        phone.settle("the list back at its top")
         phone.tap(384, 330)
         opened = phone.wait(lambda d: d["screen"] == "rm_giveaway", "a game's screen after a tap")
         top_row = opened["state"]["giveaway"]
-        time.sleep(1.5)  # the buttons slide in
+        phone.settle("the game's buttons")
         phone.tap(100, 1220)
         phone.wait(lambda d: d["screen"] == "rm_list", "the catalogue again")
-        time.sleep(1)
+        phone.settle("the catalogue")
         phone.flick(384, 1000, 300)
-        time.sleep(2.5)
+        phone.settle("the flung list")
         phone.tap(384, 330)
         flung = phone.wait(lambda d: d["screen"] == "rm_giveaway", "a game's screen after a flick")
         check(flung["state"]["giveaway"] > top_row,
@@ -452,15 +473,15 @@ def main():
               % (flung["state"]["giveaway"], top_row))
 
         # The second game of the list has codes: a tap on one copies it and logs it.
-        time.sleep(1.5)
+        phone.settle("the game's buttons")
         phone.tap(100, 1220)
         phone.wait(lambda d: d["screen"] == "rm_list", "the catalogue again")
-        time.sleep(1)
+        phone.settle("the catalogue")
         phone.tap(384, 330)
         game = phone.wait(lambda d: d["screen"] == "rm_giveaway" and d["state"]["codes_code"],
                           "the game's codes")
         game_id = game["state"]["ids"][game["state"]["giveaway"]]
-        time.sleep(1.5)
+        phone.settle("the game's buttons")
         shot_game = phone.screenshot(shots, "play-game")
         state = listen_to_sound(phone)
         check(state == "suspended", "cannot hold the page's sound: %r" % state)
@@ -482,7 +503,8 @@ def main():
 
         # Register by mail: the link is confirmed in a second tab, and back in the app the pass
         # arrives.
-        time.sleep(2.5)  # past the toast
+        # A copy holds the buttons back for a moment, as a guard against a double tap.
+        phone.wait(lambda d: d["state"]["pucclickar"] == 1, "the buttons free after the copy")
         phone.tap_until(158, 134, lambda d: d["dialogs"], "the address dialog")
         phone.type_text(PLAYER)
         phone.wait(lambda d: d["state"]["valid"] == 2, "the mail sent (valid 2)")
@@ -519,7 +541,8 @@ def main():
         # A paste posts the code and its cool-down starts.
         phone.wait(lambda d: any(i.get("uiTextValue") == "PASTE CODE" for i in d["instances"]),
                    "the PASTE CODE button")
-        time.sleep(3)  # past the toast
+        phone.wait(lambda d: d["state"]["pucclickar"] == 1, "the buttons free again")
+        phone.settle("the game with its PASTE CODE button")
         wrote = phone.run_async("const [text, done] = arguments; navigator.clipboard.writeText(text)"
                                 ".then(() => done(true), (e) => done(String(e)));", PASTED_CODE)
         check(wrote is True, "cannot put the code on the clipboard: %r" % wrote)
@@ -527,10 +550,9 @@ def main():
         phone.type_text("")
         posted = phone.wait(lambda d: str(d["state"]["idkey"]) not in ("0", "") and
                             d["state"]["key"] == PASTED_CODE, "the posted code")
-        time.sleep(2.5)
-        later = phone.dump()["state"]
-        check((later["timerm"], later["timers"]) != (posted["state"]["timerm"], 0) and
-              later["timerm"] <= 600, "the cool-down did not start: %r" % later)
+        later = phone.wait(lambda d: (d["state"]["timerm"], d["state"]["timers"]) !=
+                           (posted["state"]["timerm"], 0) and d["state"]["timerm"] <= 600,
+                           "the cool-down running")["state"]
 
         # SHARE hands the game and the player's code to the browser's share sheet; a browser
         # without one opens a mail to be written, as the desktop does.
@@ -557,7 +579,7 @@ def main():
         # The code log screen.
         phone.tap(480, 1220)
         phone.wait(lambda d: d["screen"] == "rm_config", "the code log")
-        time.sleep(1.5)
+        phone.settle("the code log")
         shot_log = phone.screenshot(shots, "play-code-log")
 
         # A reload keeps the log and the posted code.
@@ -600,19 +622,19 @@ def main():
         open_by_hash(phone, JAPANESE[0][0])
         phone.wait(lambda d: phone.run("return window.faceAttempts;") == 1,
                    "the Japanese name asking for the CJK face")
-        time.sleep(1.5)  # the buttons slide in
+        phone.settle("the Japanese name's game")
         boxes = [title_ink(phone)]
         open_by_hash(phone, JAPANESE[1][0])
         phone.wait(lambda d: phone.run("return !!window.releaseFace;"),
                    "the next Japanese name asking for the CJK face again")
-        time.sleep(1.5)
+        phone.settle("the next Japanese name's game")
         boxes.append(title_ink(phone))
         phone.run("window.releaseFace();")
         figures["the CJK face, fetched when needed (bytes)"] = face_arrived(phone, face, "CJK")
         time.sleep(1.5)  # the face is read and the frame drawn again
         glyphs = [None, title_ink(phone)]
         open_by_hash(phone, JAPANESE[0][0])
-        time.sleep(1.5)
+        phone.settle("the first Japanese name's game again")
         shot_cjk = phone.screenshot(shots, "play-cjk-name")
         heap, wasm = memory_bytes(phone)
         figures["JS heap + wasm memory with the CJK face (bytes)"] = "%d + %d = %d" % (
@@ -649,7 +671,7 @@ def main():
         open_by_hash(phone, EMOJI[0])
         phone.wait(lambda d: phone.run("return !!window.releaseEmoji;"),
                    "the emoji name asking for the emoji face")
-        time.sleep(1.5)  # the buttons slide in
+        phone.settle("the emoji name's game")
         boxes = title_ink(phone, VIVID).count("1")
         phone.run("window.releaseEmoji();")
         figures["the emoji face, fetched when needed (bytes)"] = face_arrived(phone, emoji_face,
