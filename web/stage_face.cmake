@@ -3,6 +3,13 @@
 # runs once per face, into a folder named after it that every clone's build can share: it is
 # made aside and moved into place whole, and a build that finds it made by another keeps that.
 # Run as: cmake -DFACE=NotoSansCJK-Regular.ttc -DOUT=late-face-HASH -P stage_face.cmake
+# The folder's name holds the hashes of the face and of these scripts: one already there is this
+# face staged by them. A fresh clone's checkout is newer than it, so the build asks again; it is
+# only touched then, to be newer than the scripts.
+if(EXISTS ${OUT}/name.txt)
+  file(TOUCH ${OUT}/name.txt)
+  return()
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/staging.cmake)
 string(RANDOM LENGTH 12 tag)
 set(work ${OUT}.part-${tag})
