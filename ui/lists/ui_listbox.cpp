@@ -44,14 +44,9 @@ void ui_listbox::on_tap() {
 }
 
 void ui_listbox::on_draw() {
-  ui_defaults::on_draw();
+  if (!rows_draw_begins()) return;
   platform::Renderer& r = scene().renderer();
-  r.set_font(uiFont);
-  r.set_halign(halign_of(uiAlign));
-  r.set_valign(platform::VAlign::top);
-  lineheight = r.text_height("XgpT") * uiYscale + 5;
   const double th = lineheight;
-  if (uiZoomFactor == 0.1 || uiVisible == 0) return;
   const double w = width(), h = height();
 
   // At the limit the last row ends one row height above the bottom edge.
@@ -87,13 +82,7 @@ void ui_listbox::on_draw() {
 
 void ui_listbox::draw_rows(double w, double h) {
   const double th = lineheight;
-  const RowRenderer* renderer = nullptr;
-  if (uiCustomDrawScript != -1) {
-    auto& table = routines().row_renderers;
-    auto it = table.find(uiCustomDrawScript);
-    // A number that names no renderer falls back to the built-in rows.
-    if (it != table.end() && it->second) renderer = &it->second;
-  }
+  const RowRenderer* renderer = custom_renderer();
   // A scrollable list draws no partial row at the bottom.
   const double last_top = noscroll == 1 ? h : h - th;
   double c = drawy + (uiDrawHeader != 0 ? th : 0);  // the current row's top, from y

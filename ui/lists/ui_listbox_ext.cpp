@@ -11,7 +11,6 @@
 #include "ui/core/text_fit.h"
 #include "ui/lists/list_metrics.h"
 #include "ui/lists/list_scroll.h"
-#include "ui/lists/memo_wrap.h"
 
 namespace ui {
 
@@ -27,44 +26,7 @@ ListScroll ui_listbox_ext::scroll() {
                     height(), [this] { end_press_without_tap(); });
 }
 
-bool ui_listbox_ext::pointer_over() const {
-  const platform::InputState& in = scene().input();
-  return box().contains(in.pointer_x, in.pointer_y);
-}
-
 // --- pointer ---
-
-void ui_listbox_ext::on_pointer_pressed() {
-  if (!responsive()) return;
-  ui_defaults::on_pointer_pressed();
-  if (mouse_move == 1) return;
-  scroll().press(scene().input().pointer_y, scene().micros());
-}
-
-void ui_listbox_ext::on_pointer_held() {
-  if (responsive()) scroll().hold(scene().input().pointer_y);
-}
-
-void ui_listbox_ext::on_pointer_released() {
-  if (responsive()) scene().user_event(this, 0, id);
-}
-
-void ui_listbox_ext::on_pointer_leave() {
-  if (responsive() && mouse_move == 1) end_press_without_tap();
-}
-
-void ui_listbox_ext::end_press_without_tap() {
-  tappable = 0;
-  scene().user_event(this, 0, id);
-}
-
-void ui_listbox_ext::on_wheel_down() {
-  if (noscroll == 0 && pointer_over()) scroll().wheel(true);
-}
-
-void ui_listbox_ext::on_wheel_up() {
-  if (noscroll == 0 && pointer_over()) scroll().wheel(false);
-}
 
 void ui_listbox_ext::hover_select() {
   if (uiHoverSelect == 0 || !responsive()) return;
@@ -74,94 +36,24 @@ void ui_listbox_ext::hover_select() {
     itemindex = -1;
     return;
   }
-  itemindex = std::clamp(row_below(in.pointer_y - y - drawy), 0, int(items.size()) - 1);
+  itemindex = std::clamp(item_past(in.pointer_y - y - drawy), 0, int(items.size()) - 1);
 }
 
-int ui_listbox_ext::row_below(double p) const {
-  double top = 0;
-  for (size_t i = 0; i < itemspos.size(); ++i) {
-    const double bottom = itemspos[i];
-    // A row of height 0 is hidden and never selected.
-    if (bottom > top && bottom > p) return int(i);
-    top = bottom;
-  }
-  return -1;
-}
+// --- release and tap ---
 
-// --- release, tap and notification ---
+void ui_listbox_ext::start_flick(double pointer) { scroll().start_flick(pointer, scene().micros(), 3); }
 
-void ui_listbox_ext::on_user(int n, InstanceId other) {
-  if (n == 0)
-    release_handling();
-  else if (n == 1)
-    memo_wrap();
-  else
-    ui_defaults::on_user(n, other);
-}
-
-void ui_listbox_ext::release_handling() {
-  const double py = scene().input().pointer_y;
-  mouse_move = 0;
-  rubberbanding = 0;
-  const double moved = std::abs(py - mouse_origy);
-  // Only a press that began on the list and ends by a release over it may be a tap: not one
-  // that slid off the list or passed the overscroll limit, nor a release after a press
-  // elsewhere.
-  const bool tap = tappable == 1;
-  tappable = 0;
-  if (moved < tap_distance) {
-    if (tap) on_tap();
-    return;
-  }
-  if (noscroll == 0) scroll().start_flick(py, scene().micros(), 3);
-}
-
-void ui_listbox_ext::on_tap() {
-  // An empty list has no row to select, so it keeps -1 and reports nothing.
-  if (items.empty()) return;
-  select_tapped_row();
-  countdown[notify_countdown] = std::max(uiDelayEvent, 1);
-  if (platform::Instance* combo = scene().find(uiComboID))
-    scene().user_event(combo, uiEventNum, id);
-  play_click();
-}
-
-void ui_listbox_ext::select_tapped_row() {
-  const int row = row_below(mouse_origy - y - drawy);
+void ui_listbox_ext::select_tapped() {
+  const int row = item_past(mouse_origy - y - drawy);
   if (row >= 0) itemindex = row;
   itemindex = std::clamp(itemindex, 0, int(items.size()) - 1);
-}
-
-void ui_listbox_ext::on_countdown(int n) {
-  if (n == notify_countdown)
-    notify(false);
-  else
-    ui_defaults::on_countdown(n);
-}
-
-void ui_listbox_ext::memo_wrap() {
-  // A memo set together with a size is wrapped to that size, not to the unsized box: the step
-  // comes before the draw pass that would apply it.
-  apply_requested_size();
-  const std::string text = uiMemo;
-  uiMemo.clear();
-  drawy = 0;
-  platform::Renderer& r = scene().renderer();
-  const int font = r.font();
-  r.set_font(uiFont);
-  items = ui::memo_wrap(text, width() - 3, [&r](std::string_view s) { return r.text_width(s); });
-  r.set_font(font);
 }
 
 // --- step ---
 
 void ui_listbox_ext::on_step() {
   hover_select();
-  if (!uiMemo.empty()) scene().user_event(this, 1, id);
-  if (uiMoveToTop != 0) {
-    drawy = 0;
-    uiMoveToTop = 0;
-  }
+  take_requests();
   if (flicked != 0) {
     if (rubberbanding == 0) {
       drawy += 0.1 * flicked;
@@ -171,62 +63,26 @@ void ui_listbox_ext::on_step() {
     }
     if (std::abs(flicked) <= 5) flicked = 0;
   }
-  ListScroll s = scroll();
-  if (mouse_move == 0 && uiCredits != 0 && s.roll_credits()) return;
-  s.elastic_return();
-  s.limit_overscroll();
+  step_scroll();
 }
 
 // --- drawing ---
 
-bool ui_listbox_ext::ensure_target(double w, double h) {
-  platform::Renderer& r = scene().renderer();
-  if (CurSurface >= 0 && r.target_exists(CurSurface)) return true;
-  const auto power_of_two = [](double v) {
-    int p = 1;
-    while (p < std::ceil(v)) p *= 2;
-    return p;
-  };
-  CurSurface = r.target_create(power_of_two(w), power_of_two(h + 2 * maxLineHeight));
-  return CurSurface >= 0;
-}
-
-void ui_listbox_ext::free_target() {
-  if (CurSurface >= 0 && scene().renderer().target_exists(CurSurface))
-    scene().renderer().target_free(CurSurface);
-  CurSurface = -1;
-}
-
-void ui_listbox_ext::on_screen_end() { free_target(); }
-
-void ui_listbox_ext::on_destroy() {
-  free_target();
-  ui_defaults::on_destroy();
+bool ui_listbox_ext::rows_draw_begins() {
+  const bool shown = draw_begins();
+  lineheight = scene().renderer().text_height("XgpT") * uiYscale + 5;
+  return shown;
 }
 
 void ui_listbox_ext::on_draw() {
-  ui_defaults::on_draw();
+  if (!rows_draw_begins()) return;
   platform::Renderer& r = scene().renderer();
-  r.set_font(uiFont);
-  r.set_halign(halign_of(uiAlign));
-  r.set_valign(platform::VAlign::top);
-  lineheight = r.text_height("XgpT") * uiYscale + 5;
   const double th = lineheight;
-  if (uiZoomFactor == 0.1 || uiVisible == 0) return;
   const double w = width(), h = height();
-  if (!ensure_target(w, h) || !r.target_set(CurSurface)) return;
+  if (!ensure_target(w, h + 2 * maxLineHeight) || !r.target_set(CurSurface)) return;
 
-  r.clear(0, 0);
-  r.set_texture_filter(false);
-  if (uiDrawSquare != 0) uiRadiusX = uiRadiusY = 0;
-  if (uiDrawBackColor != 0) {
-    // Only a band of the target reaches the screen; the visible frame is drawn below.
-    const double target_h = r.target_height(CurSurface);
-    r.set_colour(uiBackColor);
-    r.draw_roundrect(0, 0, w, target_h, uiRadiusX, uiRadiusY, false);
-    r.set_colour(uiBorderBackColor);
-    r.draw_roundrect(0, 0, w, target_h, uiRadiusX, uiRadiusY, true);
-  }
+  // Only a band of the target reaches the screen; the visible frame is drawn below.
+  paint_target_back(w, r.target_height(CurSurface));
   const double content = draw_rows(w, h);
   noscroll = content < h ? 1 : 0;
   bottomline = h - content;
@@ -259,13 +115,7 @@ double ui_listbox_ext::draw_rows(double w, double h) {
   double c = 0;                                       // the current row's top, list coordinates
   double pos = std::max(maxLineHeight + drawy, 0.0);  // the current row's top on the target
 
-  const RowRenderer* renderer = nullptr;
-  if (uiCustomDrawScript != -1) {
-    auto& table = routines().row_renderers;
-    auto it = table.find(uiCustomDrawScript);
-    // A number that names no renderer falls back to the built-in rows.
-    if (it != table.end() && it->second) renderer = &it->second;
-  }
+  const RowRenderer* renderer = custom_renderer();
   const auto row_height = [&](int i, double row_y) {
     RowDraw row;
     row.list = this;

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/ui_defaults.h"
+#include "platform/input/input_state.h"
+#include "ui/lists/axis_list.h"
 #include "ui/lists/list_scroll.h"
 
 namespace ui {
 
-class ui_listbox_ext : public ui_defaults {
+class ui_listbox_ext : public AxisList<ui_listbox_ext> {
  public:
   using Base = ui_defaults;
   static constexpr std::string_view kind_name = "ui_listbox_ext";
@@ -61,42 +62,26 @@ class ui_listbox_ext : public ui_defaults {
 
   void on_step() override;
   void on_draw() override;
-  void on_countdown(int n) override;
-  void on_user(int n, InstanceId other) override;  // 0 release handling, 1 memo wrap
-  void on_pointer_pressed() override;
-  void on_pointer_held() override;
-  void on_pointer_released() override;
-  void on_pointer_leave() override;
-  void on_wheel_up() override;
-  void on_wheel_down() override;
-  void on_screen_end() override;
-  void on_destroy() override;
 
  protected:
-  // The tap part of the release handling: what a tap selects and whom it tells.
-  virtual void on_tap();
+  // The draw's start for a list of text rows, which also measures lineheight; false when the
+  // list is hidden.
+  bool rows_draw_begins();
   // A built-in text row whose box starts at (left, top): the highlight, text, row arrow and
   // separator.
   void draw_builtin_row(int i, double left, double top, double w);
   void draw_scroll_arrows(double w, double h);
 
  private:
+  friend class AxisList<ui_listbox_ext>;
   ListScroll scroll();
-  void release_handling();
-  // The release handling for a press that ended otherwise than by a release over the list.
-  void end_press_without_tap();
-  // A flick or an elastic return under way, or one about to start.
-  void select_tapped_row();
-  void memo_wrap();
+  double along(const platform::InputState& in) const { return in.pointer_y; }
+  double pressed_at() const { return mouse_origy; }
+  void select_tapped();
+  void start_flick(double pointer);
   void hover_select();
-  // The lowest offset the content rests at: bottomline, or 0 when it is shorter than the list.
-  // The first row with height whose bottom lies below list coordinate p, or -1.
-  int row_below(double p) const;
-  bool ensure_target(double w, double h);
-  void free_target();
   // Lays out and draws every row; returns the content height.
   double draw_rows(double w, double h);
-  bool pointer_over() const;
   // Forgets the kept heights unless they were measured for this renderer, width and key.
   void check_measured_rows(int renderer_number, double width);
 

@@ -11,7 +11,6 @@
 #include "ui/core/routine_table.h"
 #include "ui/core/text_fit.h"
 #include "ui/lists/list_metrics.h"
-#include "ui/lists/memo_wrap.h"
 
 namespace ui {
 
@@ -47,89 +46,10 @@ ListScroll ui_listbox_horz::scroll() {
                     width(), [this] { end_press_without_tap(); });
 }
 
-bool ui_listbox_horz::pointer_over() const {
-  const platform::InputState& in = scene().input();
-  return box().contains(in.pointer_x, in.pointer_y);
-}
+// --- release and tap ---
 
-// --- pointer ---
-
-void ui_listbox_horz::on_pointer_pressed() {
-  if (!responsive()) return;
-  ui_defaults::on_pointer_pressed();
-  if (mouse_move == 1) return;
-  scroll().press(scene().input().pointer_x, scene().micros());
-}
-
-void ui_listbox_horz::on_pointer_held() {
-  if (responsive()) scroll().hold(scene().input().pointer_x);
-}
-
-void ui_listbox_horz::on_pointer_released() {
-  if (responsive()) scene().user_event(this, 0, id);
-}
-
-void ui_listbox_horz::on_pointer_leave() {
-  if (responsive() && mouse_move == 1) end_press_without_tap();
-}
-
-void ui_listbox_horz::end_press_without_tap() {
-  tappable = 0;
-  scene().user_event(this, 0, id);
-}
-
-void ui_listbox_horz::on_wheel_down() {
-  if (noscroll == 0 && pointer_over()) scroll().wheel(true);
-}
-
-void ui_listbox_horz::on_wheel_up() {
-  if (noscroll == 0 && pointer_over()) scroll().wheel(false);
-}
-
-int ui_listbox_horz::cell_after(double p) const {
-  double left = 0;
-  for (size_t i = 0; i < itemspos.size(); ++i) {
-    const double right = itemspos[i];
-    // A cell of width 0 is hidden and never selected.
-    if (right > left && right > p) return int(i);
-    left = right;
-  }
-  return -1;
-}
-
-// --- release, tap and notification ---
-
-void ui_listbox_horz::on_user(int n, InstanceId other) {
-  if (n == 0)
-    release_handling();
-  else if (n == 1)
-    memo_wrap();
-  else
-    ui_defaults::on_user(n, other);
-}
-
-void ui_listbox_horz::release_handling() {
-  const double px = scene().input().pointer_x;
-  mouse_move = 0;
-  rubberbanding = 0;
-  const double moved = std::abs(px - mouse_origx);
-  // Only a press that began on the strip and ends by a release over it may be a tap: not one
-  // that slid off the strip or passed the overscroll limit, nor a release after a press
-  // elsewhere.
-  const bool tap = tappable == 1;
-  tappable = 0;
-  if (moved < tap_distance) {
-    // An empty list has no cell to select, so it keeps -1 and reports nothing.
-    if (!tap || items.empty()) return;
-    select_tapped_cell();
-    countdown[notify_countdown] = std::max(uiDelayEvent, 1);
-    if (platform::Instance* combo = scene().find(uiComboID))
-      scene().user_event(combo, uiEventNum, id);
-    play_click();
-    return;
-  }
-  if (noscroll == 1) return;
-  scroll().start_flick(px, scene().micros(), 2);
+void ui_listbox_horz::start_flick(double pointer) {
+  scroll().start_flick(pointer, scene().micros(), 2);
   flick_goal = drawy + flicked;
   if (uiSnapLeft != 0) snap_flick();
 }
@@ -144,46 +64,18 @@ void ui_listbox_horz::snap_flick() {
   flick_goal = snap;
 }
 
-void ui_listbox_horz::select_tapped_cell() {
-  const int cell = cell_after(mouse_origx - x - drawy - uiLeftMargin);
+void ui_listbox_horz::select_tapped() {
+  const int cell = item_past(mouse_origx - x - drawy - uiLeftMargin);
   if (cell >= 0) itemindex = cell;
   itemindex = std::clamp(itemindex, 0, int(items.size()) - 1);
-}
-
-void ui_listbox_horz::on_countdown(int n) {
-  if (n == notify_countdown)
-    notify(false);
-  else
-    ui_defaults::on_countdown(n);
-}
-
-void ui_listbox_horz::memo_wrap() {
-  // A memo set together with a size is wrapped to that size: the step comes before the draw
-  // pass that would apply it.
-  apply_requested_size();
-  const std::string text = uiMemo;
-  uiMemo.clear();
-  drawy = 0;
-  platform::Renderer& r = scene().renderer();
-  const int font = r.font();
-  r.set_font(uiFont);
-  items = ui::memo_wrap(text, width() - 3, [&r](std::string_view s) { return r.text_width(s); });
-  r.set_font(font);
 }
 
 // --- step ---
 
 void ui_listbox_horz::on_step() {
-  if (!uiMemo.empty()) scene().user_event(this, 1, id);
-  if (uiMoveToTop != 0) {
-    drawy = 0;
-    uiMoveToTop = 0;
-  }
+  take_requests();
   step_flick();
-  ListScroll s = scroll();
-  if (mouse_move == 0 && uiCredits != 0 && s.roll_credits()) return;
-  s.elastic_return();
-  s.limit_overscroll();
+  step_scroll();
 }
 
 void ui_listbox_horz::step_flick() {
@@ -205,52 +97,14 @@ void ui_listbox_horz::step_flick() {
 
 // --- drawing ---
 
-bool ui_listbox_horz::ensure_target(double w, double h) {
-  platform::Renderer& r = scene().renderer();
-  if (CurSurface >= 0 && r.target_exists(CurSurface)) return true;
-  const auto power_of_two = [](double v) {
-    int p = 1;
-    while (p < std::ceil(v)) p *= 2;
-    return p;
-  };
-  CurSurface = r.target_create(power_of_two(w + 2 * cell_width()), power_of_two(h));
-  return CurSurface >= 0;
-}
-
-void ui_listbox_horz::free_target() {
-  if (CurSurface >= 0 && scene().renderer().target_exists(CurSurface))
-    scene().renderer().target_free(CurSurface);
-  CurSurface = -1;
-}
-
-void ui_listbox_horz::on_screen_end() { free_target(); }
-
-void ui_listbox_horz::on_destroy() {
-  free_target();
-  ui_defaults::on_destroy();
-}
-
 void ui_listbox_horz::on_draw() {
-  ui_defaults::on_draw();
+  if (!draw_begins()) return;
   platform::Renderer& r = scene().renderer();
-  r.set_font(uiFont);
-  r.set_halign(halign_of(uiAlign));
-  r.set_valign(platform::VAlign::top);
-  if (uiZoomFactor == 0.1 || uiVisible == 0) return;
   const double w = width(), h = height();
-  if (!ensure_target(w, h) || !r.target_set(CurSurface)) return;
+  if (!ensure_target(w + 2 * cell_width(), h) || !r.target_set(CurSurface)) return;
 
-  r.clear(0, 0);
-  r.set_texture_filter(false);
-  if (uiDrawSquare != 0) uiRadiusX = uiRadiusY = 0;
-  if (uiDrawBackColor != 0) {
-    // Only the window's part of the target reaches the screen; its frame is drawn below.
-    const double target_w = r.target_width(CurSurface);
-    r.set_colour(uiBackColor);
-    r.draw_roundrect(0, 0, target_w, h, uiRadiusX, uiRadiusY, false);
-    r.set_colour(uiBorderBackColor);
-    r.draw_roundrect(0, 0, target_w, h, uiRadiusX, uiRadiusY, true);
-  }
+  // Only the window's part of the target reaches the screen; its frame is drawn below.
+  paint_target_back(r.target_width(CurSurface), h);
   const double content = draw_cells(w, h);
   noscroll = content < w ? 1 : 0;
   bottomline = uiLeftMargin == 0 ? w - content : w - content - cell_width();
@@ -280,13 +134,7 @@ double ui_listbox_horz::draw_cells(double w, double h) {
   double c = 0;                          // the current cell's left edge, list coordinates
   double pos = std::max(cw + drawy + uiLeftMargin, 0.0);  // the current cell's left on the target
 
-  const RowRenderer* renderer = nullptr;
-  if (uiCustomDrawScript != -1) {
-    auto& table = routines().row_renderers;
-    auto it = table.find(uiCustomDrawScript);
-    // A number that names no renderer falls back to the built-in cells.
-    if (it != table.end() && it->second) renderer = &it->second;
-  }
+  const RowRenderer* renderer = custom_renderer();
   const auto cell_width_of = [&](int i, double cell_x) {
     RowDraw cell;
     cell.list = this;

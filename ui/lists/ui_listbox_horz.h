@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/ui_defaults.h"
+#include "platform/input/input_state.h"
+#include "ui/lists/axis_list.h"
 #include "ui/lists/list_scroll.h"
 
 namespace ui {
 
-class ui_listbox_horz : public ui_defaults {
+class ui_listbox_horz : public AxisList<ui_listbox_horz> {
  public:
   using Base = ui_defaults;
   static constexpr std::string_view kind_name = "ui_listbox_horz";
@@ -70,39 +71,23 @@ class ui_listbox_horz : public ui_defaults {
   void on_create() override;
   void on_step() override;
   void on_draw() override;
-  void on_countdown(int n) override;
-  void on_user(int n, InstanceId other) override;  // 0 release handling, 1 memo wrap
-  void on_pointer_pressed() override;
-  void on_pointer_held() override;
-  void on_pointer_released() override;
-  void on_pointer_leave() override;
-  void on_wheel_up() override;
-  void on_wheel_down() override;
-  void on_screen_end() override;
-  void on_destroy() override;
 
  private:
+  friend class AxisList<ui_listbox_horz>;
   ListScroll scroll();
-  void release_handling();
-  // The release handling for a press that ended otherwise than by a release over the strip.
-  void end_press_without_tap();
-  // A flick or an elastic return under way, or one about to start.
+  double along(const platform::InputState& in) const { return in.pointer_x; }
+  double pressed_at() const { return mouse_origx; }
+  void select_tapped();
+  // The flick a release starts, aimed at a cell boundary when uiSnapLeft asks for it.
+  void start_flick(double pointer);
   void snap_flick();
-  void select_tapped_cell();
-  void memo_wrap();
   void step_flick();
-  // The lowest offset the content rests at: bottomline, or 0 when it is narrower than the list.
-  // The first cell with width whose right edge lies right of list coordinate p, or -1.
-  int cell_after(double p) const;
   // W, kept positive: snapping divides by it.
   double cell_width() const;
-  bool ensure_target(double w, double h);
-  void free_target();
   // Lays out and draws every cell; returns the content width.
   double draw_cells(double w, double h);
   void draw_builtin_cell(int i, double pos, double h);
   void draw_scroll_arrows(double w, double h);
-  bool pointer_over() const;
 
   // Where the running flick comes to rest, so that it ends there exactly.
   double flick_goal = 0;
