@@ -1,5 +1,6 @@
 #include "ui/text/text_entry.h"
 
+#include "platform/dialogs/pending_dialog.h"
 #include "platform/render/text_layout.h"
 #include "platform/scene/scene.h"
 #include "ui/core/ui_defaults.h"
@@ -62,6 +63,15 @@ std::string cut_chars(const std::string& text, size_t limit) {
 }
 
 std::string escape_hash(std::string_view text) { return platform::escape_markup(text); }
+
+bool take_dialog_reply(const platform::AsyncEvent& e, int asked, bool number, std::string& text) {
+  if (e.id != asked || e.status != 1) return false;
+  if (number)
+    text = platform::format_dialog_number(e.value);
+  else if (!e.result.empty())
+    text = e.result;
+  return true;
+}
 
 void notify_kind(ui_defaults& from, int n) {
   if (from.uiEventObject == noone || n < 0) return;

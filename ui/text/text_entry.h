@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/scene/instance.h"
 
 namespace platform {
 class Scene;
@@ -38,6 +39,11 @@ std::string cut_chars(const std::string& text, size_t limit);
 
 // The text as the renderer draws it literally: every "#" written as "\#".
 std::string escape_hash(std::string_view text);
+
+// Takes a reply to a text entry's own dialog (id `asked`) into `text`: the number, formatted,
+// when the entry asked for one, else the text typed unless it is empty. False, and `text` left
+// as it is, for another dialog's reply or a cancel.
+bool take_dialog_reply(const platform::AsyncEvent& e, int asked, bool number, std::string& text);
 
 // Raises user event n on every instance of the object kind that `from` names in uiEventObject,
 // with `from` as the other party; nothing when it names no kind or n is below 0. No click sound.

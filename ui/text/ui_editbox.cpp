@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/dialogs/pending_dialog.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "ui/text/text_entry.h"
@@ -196,12 +195,7 @@ void ui_editbox::on_destroy() {
 void ui_editbox::on_dialog(const platform::AsyncEvent& e) {
   // Only what this box blocked: a modal blocker over the screen keeps its own hold.
   dialog_block.release(scene());
-  if (e.id == uitextboxmsg && e.status == 1) {
-    if (uiGetNumber == 1) {
-      uiTextValue = platform::format_dialog_number(e.value);
-    } else if (!e.result.empty()) {
-      uiTextValue = e.result;
-    }
+  if (take_dialog_reply(e, uitextboxmsg, uiGetNumber == 1, uiTextValue)) {
     modified = 1;
     notify_kind(*this, 0);
   }
