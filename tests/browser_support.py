@@ -3,6 +3,7 @@ port, and headless Chromium through chromedriver with a profile of its own."""
 
 import glob
 import os
+import random
 import re
 import shutil
 import socket
@@ -107,6 +108,15 @@ def chromium(folder, flags, mobile=None):
     if mobile:
         options.add_experimental_option("mobileEmulation", {"deviceMetrics": mobile})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(
-        service=Service(chromedriver, log_path=os.path.join(folder, "chromedriver.log")),
-        options=options)
+    # SwiftShader, the software GPU, keeps a worker spinning on every core it may use: on a
+    # machine of many cores that was a third of a phone test's CPU time, for no faster frames.
+    # The browser gets four cores; which four differs from test to test.
+    cores = sorted(os.sched_getaffinity(0))
+    before = set(cores)
+    os.sched_setaffinity(0, random.Random(os.getpid()).sample(cores, min(4, len(cores))))
+    try:
+        return webdriver.Chrome(
+            service=Service(chromedriver, log_path=os.path.join(folder, "chromedriver.log")),
+            options=options)
+    finally:
+        os.sched_setaffinity(0, before)
