@@ -111,8 +111,8 @@ def chromium(folder, flags, mobile=None):
     # SwiftShader, the software GPU, keeps a worker spinning on every core it may use: on a
     # machine of many cores that was a third of a phone test's CPU time, for no faster frames.
     # The browser gets four cores; which four differs from test to test.
-    cores = sorted(os.sched_getaffinity(0))
-    before = set(cores)
+    before = os.sched_getaffinity(0)
+    cores = sorted(before)
     os.sched_setaffinity(0, random.Random(os.getpid()).sample(cores, min(4, len(cores))))
     try:
         return webdriver.Chrome(

@@ -10,8 +10,9 @@ posts a code and its cool-down runs, SHARE hands the game and the code to the br
 sheet (or a mail where it has none), the click of a copy reaches Web Audio once a tap woke it, a
 reload keeps the log and the code, a #game= link opens its game at load and inside the open page,
 the CJK face is fetched only once a Japanese name is drawn (and then draws its glyphs, not boxes),
-and so is the colour emoji face for an emoji name, and the console shows no error. Writes screenshots and prints the figures it measured
-(download size, first catalogue frame, frame times while flinging, memory); none is asserted.
+and so is the colour emoji face for an emoji name, and the console shows no error. Writes
+screenshots and prints the figures it measured (download size, first catalogue frame, frame times
+while flinging, memory); none is asserted.
 
 Usage: play_browser_test.py SERVICE_BINARY NATIVE_APP PLAY_DIR SCREENSHOT_FOLDER
 """
@@ -418,7 +419,7 @@ def main():
 
         # The catalogue draws as on the desktop.
         figures["first catalogue frame (ms)"] = round(phone.open(play))
-        figures["download, compressed, without the CJK face (bytes)"] = download_bytes(phone)
+        figures["download, compressed, without the late faces (bytes)"] = download_bytes(phone)
         first = phone.settle("the first catalogue")
         # The scripts DejaVu lacks draw from the page's own fallback faces, as on the desktop
         # (where the shaping tests look at their glyphs).
